@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/Record.h"
+
+#include <QByteArray>
+#include <memory>
+
+namespace fw {
+
+// One change to the store: an insert, a delete, or a write of one property.
+struct ChangeEvent {
+    enum class Kind { Inserted, Deleted, Updated };
+    Kind kind;
+    RecordType type;
+    std::shared_ptr<Record> record;
+    QByteArray property; // set for Updated only
+};
+
+} // namespace fw
