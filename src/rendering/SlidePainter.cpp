@@ -1,6 +1,7 @@
 #include "rendering/SlidePainter.h"
 
 #include "model/Slide.h"
+#include "rendering/DevicePixels.h"
 #include "rendering/ShadowEffect.h"
 #include "rendering/SystemColors.h"
 #include "rendering/TextBlockPainter.h"
@@ -146,9 +147,8 @@ void SlidePainter::paintSlide(QPainter& painter, const QRectF& frame, const Slid
 {
     if (frame.width() <= 0 || frame.height() <= 0)
         return;
-    const double dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    const QTransform toDevice = painter.combinedTransform() * QTransform::fromScale(dpr, dpr);
-    const double ps = std::sqrt(std::abs(toDevice.m11() * toDevice.m22() - toDevice.m12() * toDevice.m21()));
+    const QTransform toDevice = painter.deviceTransform();
+    const double ps = DevicePixels::scale(painter);
     if (!(ps > 0))
         return;
     const QPointF topLeft = toDevice.map(frame.topLeft());
@@ -162,12 +162,7 @@ void SlidePainter::paintSlide(QPainter& painter, const QRectF& frame, const Slid
     layer.fill(Qt::transparent);
     renderInto(layer, topLeft - QPointF(ox, oy), ps, frame.size(), content, background, fallback);
 
-    painter.save();
-    painter.setViewTransformEnabled(false);
-    painter.setWorldTransform(QTransform::fromScale(1.0 / dpr, 1.0 / dpr));
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(QPointF(ox, oy), layer);
-    painter.restore();
+    DevicePixels::draw(painter, QPoint(ox, oy), layer);
 }
 
 void SlidePainter::renderSlideInto(QImage& target, const QSizeF& frame, double scale, const SlideContent& content,

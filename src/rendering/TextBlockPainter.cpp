@@ -1,5 +1,6 @@
 #include "rendering/TextBlockPainter.h"
 
+#include "rendering/DevicePixels.h"
 #include "rendering/ShadowEffect.h"
 #include "rendering/SystemColors.h"
 
@@ -54,13 +55,6 @@ LineMetrics measure(const QString& line, const QFont& font)
 double shadowReach(TextStyle style)
 {
     return 3.0 * ShadowEffect::sigmaForRadius(TextBlockPainter::shadowRadius(style)) + 4.0;
-}
-
-double deviceScale(const QPainter& painter, double* dpr)
-{
-    *dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    const QTransform t = painter.combinedTransform();
-    return std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21())) * *dpr;
 }
 
 } // namespace
@@ -245,9 +239,8 @@ void TextBlockPainter::paint(QPainter& painter, const TextBlock& block, double l
     const QColor kOutline = outlineColor(block.style, block.boxColor);
     const double reach = shadowReach(block.style);
 
-    double dpr = 1.0;
-    const double ps = deviceScale(painter, &dpr) * m; // device pixels per unscaled block point
-    const QTransform toDevice = painter.combinedTransform() * QTransform::fromScale(dpr, dpr);
+    const double ps = DevicePixels::scale(painter) * m; // device pixels per unscaled block point
+    const QTransform toDevice = painter.deviceTransform();
     const QPointF centre = blockCentre(block, dragOffset);
 
     QTextOption option;
@@ -306,12 +299,7 @@ void TextBlockPainter::paint(QPainter& painter, const TextBlock& block, double l
             ShadowEffect::castShadow(layer, kOutline, ShadowEffect::sigmaForRadius(1.0) * ps, QPointF(0, 0));
         }
 
-        painter.save();
-        painter.setViewTransformEnabled(false);
-        painter.setWorldTransform(QTransform::fromScale(1.0 / dpr, 1.0 / dpr));
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.drawImage(QPointF(ox, oy), layer);
-        painter.restore();
+        DevicePixels::draw(painter, QPoint(ox, oy), layer);
     }
 }
 
