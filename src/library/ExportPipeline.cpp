@@ -15,7 +15,12 @@ ExportPipeline::ExportPipeline(Writer writer, QObject* parent) : QObject(parent)
 
 QThreadPool& ExportPipeline::threadPool()
 {
-    static QThreadPool pool;
+    // Each thread keeps about 130 MB of buffers for 9:16 slides: let them go
+    // soon after an export rather than after the default 30 s.
+    struct ExportPool : QThreadPool {
+        ExportPool() { setExpiryTimeout(2000); }
+    };
+    static ExportPool pool;
     return pool;
 }
 

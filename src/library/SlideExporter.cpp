@@ -9,9 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QThread>
 #include <QFile>
 #include <QImageReader>
+#include <QThread>
 
 #include <filesystem>
 #include <system_error>
