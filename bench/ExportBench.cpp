@@ -24,6 +24,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -73,11 +74,23 @@ std::shared_ptr<Slideshow> makeSlideshow(const QStringList& images, int slides, 
     return Slideshow::create(std::move(list), AspectRatio::tiktok, std::nullopt, QStringLiteral("Bench"));
 }
 
-double exportBatch(const std::vector<std::shared_ptr<Slideshow>>& shows, const QString& dest, int threads)
+// Also reports the longest the event loop went without serving a 5 ms timer.
+double exportBatch(const std::vector<std::shared_ptr<Slideshow>>& shows, const QString& dest, int threads,
+                   double* longestStall)
 {
     ExportPipeline::threadPool().setMaxThreadCount(threads);
     QEventLoop loop;
     QElapsedTimer timer;
+    QElapsedTimer tick;
+    qint64 stall = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, &loop, [&] {
+        stall = std::max(stall, tick.nsecsElapsed());
+        tick.restart();
+    });
+    probe.start();
+    tick.start();
     timer.start();
     BulkExporter::exportSlideshows(shows, dest, [&](std::optional<ExportError> error) {
         if (error)
@@ -85,6 +98,7 @@ double exportBatch(const std::vector<std::shared_ptr<Slideshow>>& shows, const Q
         loop.quit();
     });
     loop.exec();
+    *longestStall = double(stall) / 1e6;
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
@@ -109,7 +123,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int slidesPerShow = 5;
-    const int allCores = QThread::idealThreadCount();
+    const int allCores = argc > 2 ? atoi(argv[2]) : QThread::idealThreadCount();
 
     QTemporaryDir tmp;
     ImageStorage::setDocumentsFolderOverride(tmp.filePath(QStringLiteral("Documents")));
@@ -167,11 +181,14 @@ int main(int argc, char** argv)
     const int smallCount = int(small.size()) * slidesPerShow;
     const int largeCount = int(large.size()) * slidesPerShow;
 
-    const double one = exportBatch(small, tmp.filePath(QStringLiteral("one")), 1);
-    const double all = exportBatch(large, tmp.filePath(QStringLiteral("all")), allCores);
+    double stallOne = 0, stallAll = 0;
+    const double one = exportBatch(small, tmp.filePath(QStringLiteral("one")), 1, &stallOne);
+    const double all = exportBatch(large, tmp.filePath(QStringLiteral("all")), allCores, &stallAll);
     std::printf("batch export, 1 core: %d slides in %.2f s = %.3f s per slide (target <= 0.3)\n", smallCount, one,
                 one / smallCount);
     std::printf("batch export, %d cores: %d slides in %.2f s = %.3f s per slide (%.1fx the throughput of 1 core)\n",
                 allCores, largeCount, all, all / largeCount, (one / smallCount) / (all / largeCount));
+    std::printf("main thread: longest gap between 5 ms timer ticks %.1f ms (1 core), %.1f ms (%d cores)\n", stallOne,
+                stallAll, allCores);
     return 0;
 }
