@@ -1,5 +1,7 @@
 #include "generation/SlideContentJSON.h"
 
+#include "generation/JsonErrorText.h"
+
 #include <nlohmann/json.hpp>
 
 namespace fw {
@@ -11,18 +13,6 @@ using nlohmann::json;
 QString typeName(const json& value)
 {
     return QString::fromUtf8(value.type_name());
-}
-
-// nlohmann prefixes its messages with "[json.exception.xxx.nnn] "; drop that.
-QString exceptionText(const std::exception& e)
-{
-    QString text = QString::fromUtf8(e.what());
-    if (text.startsWith(QLatin1Char('['))) {
-        const qsizetype close = text.indexOf(QLatin1String("] "));
-        if (close > 0)
-            text = text.mid(close + 2);
-    }
-    return text;
 }
 
 bool fail(QString* error, const QString& reason)
@@ -62,7 +52,7 @@ std::optional<SlideContentJSON> SlideContentJSON::decode(const QByteArray& utf8,
     try {
         document = json::parse(utf8.cbegin(), utf8.cend());
     } catch (const json::exception& e) {
-        fail(error, exceptionText(e));
+        fail(error, jsonErrorText(e));
         return std::nullopt;
     }
     if (!document.is_object()) {
@@ -102,7 +92,7 @@ std::optional<QString> SlideContentJSON::encode(QString* error) const
     try {
         return QString::fromStdString(document.dump(2));
     } catch (const nlohmann::json::exception& e) {
-        fail(error, exceptionText(e));
+        fail(error, jsonErrorText(e));
         return std::nullopt;
     }
 }
