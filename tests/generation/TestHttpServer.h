@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QMap>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -13,7 +14,7 @@ namespace fw::test {
 
 // A one-reply-per-connection HTTP/1.1 server on 127.0.0.1 for the chat client:
 // records each request it receives and answers with the configured reply, or
-// never answers when `silent` is set.
+// never answers when `silent` is set, or answers only on release() when `hold` is set.
 class TestHttpServer {
 public:
     struct Request {
@@ -27,6 +28,7 @@ public:
     QByteArray reason = "OK";
     QByteArray replyBody;
     bool silent = false;
+    bool hold = false;
 
     TestHttpServer()
     {
@@ -44,6 +46,15 @@ public:
     bool isListening() const { return m_server.isListening(); }
     QString baseURL() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
     const std::vector<Request>& requests() const { return m_requests; }
+
+    // Sends the configured reply to every connection held so far.
+    void release()
+    {
+        for (const auto& socket : m_held)
+            if (socket)
+                reply(socket);
+        m_held.clear();
+    }
 
     void answer(int code, const QByteArray& body, const QByteArray& reasonPhrase = "Status")
     {
@@ -77,17 +88,27 @@ private:
         m_requests.push_back(request);
         if (silent)
             return;
-        QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
-        reply += "Content-Type: application/json\r\n";
-        reply += "Content-Length: " + QByteArray::number(replyBody.size()) + "\r\n";
-        reply += "Connection: close\r\n\r\n";
-        reply += replyBody;
-        socket->write(reply);
+        if (hold) {
+            m_held.push_back(socket);
+            return;
+        }
+        reply(socket);
+    }
+
+    void reply(QTcpSocket* socket)
+    {
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
+        out += "Content-Type: application/json\r\n";
+        out += "Content-Length: " + QByteArray::number(replyBody.size()) + "\r\n";
+        out += "Connection: close\r\n\r\n";
+        out += replyBody;
+        socket->write(out);
         socket->disconnectFromHost();
     }
 
     QTcpServer m_server;
     std::vector<Request> m_requests;
+    std::vector<QPointer<QTcpSocket>> m_held;
 };
 
 } // namespace fw::test
