@@ -136,8 +136,10 @@ void ModelContext::remove(const std::shared_ptr<Record>& record)
     switch (record->recordType()) {
     case RecordType::Slideshow: {
         auto& show = static_cast<Slideshow&>(*record);
-        for (const auto& s : std::vector<std::shared_ptr<Slide>>(show.m_slides))
+        for (const auto& s : show.m_slides) {
+            s->m_owner = nullptr; // the deleted slideshow keeps its list
             remove(s);
+        }
         if (show.m_collection)
             emitChange(ChangeEvent::Kind::Updated, *show.m_collection, "slideshows");
         break;

@@ -9,7 +9,8 @@
 
 namespace fw::test {
 
-// Captures everything written to standard output (fd 1) while alive.
+// Captures everything written to standard output (fd 1) while alive. Call
+// take() before asserting: test failures print to standard output too.
 class StdoutCapture {
 public:
     StdoutCapture()
@@ -30,6 +31,13 @@ public:
         QFile f(m_file.fileName());
         f.open(QIODevice::ReadOnly);
         return QString::fromUtf8(f.readAll());
+    }
+    // Stops capturing and returns what was printed.
+    QString take()
+    {
+        const QString t = text();
+        restore();
+        return t;
     }
     void restore()
     {
