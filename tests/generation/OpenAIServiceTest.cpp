@@ -26,6 +26,7 @@ Outcome call(OpenAIService& service, int count = 2, const QString& key = kKey)
     Outcome outcome;
     {
         fw::test::StdoutCapture capture;
+        ::testing::internal::CaptureStderr();
         service.generateVariations(key, QStringLiteral("Be bold"), QStringLiteral("EXAMPLE"), count,
                                    [&outcome](const VariationsResult& r) {
                                        outcome.result = r;
@@ -34,9 +35,11 @@ Outcome call(OpenAIService& service, int count = 2, const QString& key = kKey)
         EXPECT_FALSE(outcome.finished) << "the completion must come on a later turn";
         EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.finished; }, 20000));
         outcome.printed = capture.text();
-    }
-    if (!key.isEmpty()) {
-        EXPECT_FALSE(outcome.printed.contains(key)) << "the API key was printed";
+        const QString errors = QString::fromStdString(::testing::internal::GetCapturedStderr());
+        if (!key.isEmpty()) {
+            EXPECT_FALSE(outcome.printed.contains(key)) << "the API key was printed";
+            EXPECT_FALSE(errors.contains(key)) << "the API key was logged";
+        }
     }
     return outcome;
 }
