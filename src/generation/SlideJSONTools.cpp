@@ -43,7 +43,7 @@ QString escapeNewlinesInStrings(const QString& text)
     QString result;
     result.reserve(text.size() + 16);
     bool inString = false;
-    QStringView previous;
+    bool escaped = false; // the previous character is a backslash that escapes this one
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
     while (start < text.size()) {
@@ -51,8 +51,11 @@ QString escapeNewlinesInStrings(const QString& text)
         if (end <= start)
             end = text.size();
         const QStringView current = QStringView(text).mid(start, end - start);
-        if (current == u"\"" && previous != u"\\")
+        // A quote after an odd run of backslashes is escaped; after an even run
+        // (an escaped backslash) it ends the string as usual.
+        if (current == u"\"" && !escaped)
             inString = !inString;
+        escaped = current == u"\\" && !escaped;
         const char32_t first = current.at(0).isHighSurrogate() && current.size() > 1
                                    ? QChar::surrogateToUcs4(current.at(0), current.at(1))
                                    : char32_t(current.at(0).unicode());
@@ -60,7 +63,6 @@ QString escapeNewlinesInStrings(const QString& text)
             result += QLatin1String("\\n");
         else
             result += current;
-        previous = current;
         start = end;
     }
     return result;

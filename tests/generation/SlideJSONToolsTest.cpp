@@ -129,8 +129,9 @@ TEST(SlideJSONTools, EscapeNewlinesOnlyInsideStrings)
         {"{\r\n\"main\": \"a\r\nb\"}", "{\r\n\"main\": \"a\\nb\"}"},
         {"{\"main\": \"say \\\"hi\nthere\\\"\"}\n", "{\"main\": \"say \\\"hi\\nthere\\\"\"}\n"},
         {"\"a\u2028b\" \u2028", "\"a\\nb\" \u2028"},
-        // A quote after an escaped backslash does not end the string either.
-        {"\"a\\\\\"\nb", "\"a\\\\\"\\nb"},
+        // An escaped backslash does not escape the quote after it.
+        {"{\"main\": \"C:\\\\\"}\n", "{\"main\": \"C:\\\\\"}\n"},
+        {"\"a\\\\\\\"\nb\"", "\"a\\\\\\\"\\nb\""},
         {"no strings\nat all", "no strings\nat all"},
         {"", ""},
     };
