@@ -76,16 +76,13 @@ private:
     void emitChange(ChangeEvent::Kind kind, Record& record, const char* property = "");
     void markDirty(Record& record);
     void scheduleSave();
-    void ensureLoaded() const;
 
     std::unique_ptr<RecordStore> m_store;
     QString m_path;
-    mutable bool m_loaded = false;
-    mutable std::vector<std::shared_ptr<Record>> m_records[6];
+    std::vector<std::shared_ptr<Record>> m_records[6];
     qint64 m_nextPersistentId = 1;
     std::unordered_set<Record*> m_dirty;
     std::vector<std::pair<RecordType, qint64>> m_deleted;
-    std::vector<std::shared_ptr<Record>> m_keepAlive; // dirty records until saved
     bool m_saveScheduled = false;
 };
 

@@ -62,6 +62,7 @@ public:
 private:
     friend class ModelContext;
     friend class RecordStore;
+    friend class Slideshow;
     QString m_text;
     QString m_subtitle;
     TextStyle m_textStyle = TextStyle::classic;

@@ -1,0 +1,52 @@
+#include "model/Asset.h"
+
+#include "model/ImageStorage.h"
+#include "model/ModelContext.h"
+#include "model/PrintLine.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace fw {
+
+std::shared_ptr<Asset> Asset::create(const QString& filename, const QString& name,
+                                     std::shared_ptr<Collection> collection)
+{
+    auto asset = std::make_shared<Asset>(QUuid::createUuid());
+    asset->m_filename = filename;
+    asset->m_name = name;
+    asset->m_collection = std::move(collection);
+    return asset;
+}
+
+void Asset::setCollection(std::shared_ptr<Collection> collection)
+{
+    if (m_collection == collection)
+        return;
+    auto old = std::exchange(m_collection, std::move(collection));
+    if (ModelContext* ctx = context(); ctx && !isDeleted()) {
+        if (m_collection)
+            ctx->adopt(m_collection);
+        didChange("collection");
+        // The inverse side changed too.
+        if (old && !old->isDeleted())
+            ctx->emitChange(ChangeEvent::Kind::Updated, *old, "assets");
+        if (m_collection)
+            ctx->emitChange(ChangeEvent::Kind::Updated, *m_collection, "assets");
+    }
+}
+
+QString Asset::fileURL() const { return QDir(ImageStorage::assetsFolder()).filePath(m_filename); }
+
+void importAsset(const QString& pickedFile, ModelContext& context)
+{
+    QString error;
+    const auto filename = ImageStorage::copyIntoFolder(pickedFile, ImageStorage::assetsFolder(), &error);
+    if (!filename) {
+        printLine(QStringLiteral("Failed to copy asset: ") + error);
+        return;
+    }
+    context.insert(Asset::create(*filename, QFileInfo(pickedFile).fileName()));
+}
+
+} // namespace fw
