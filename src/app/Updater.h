@@ -65,3 +65,5 @@ private:
 };
 
 } // namespace fw
+
+Q_DECLARE_METATYPE(fw::UpdateCheckResult)
