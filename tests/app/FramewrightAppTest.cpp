@@ -5,7 +5,13 @@
 #include "app/Updater.h"
 #include "model/ModelContext.h"
 
+#include "LocalHttpServer.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLockFile>
+#include <QMessageBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -160,6 +166,75 @@ TEST(FramewrightApp, TheProgramItselfRunsOncePerStore)
         first.kill();
         first.waitForFinished();
     }
+}
+
+TEST(FramewrightApp, AStoreHeldByAnInstanceThatDoesNotAnswerIsNotOpened)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Framewright.store"));
+    QLockFile holder(SingleInstance(SingleInstance::serverNameFor(path)).lockFilePath());
+    ASSERT_TRUE(holder.tryLock(0));
+
+    FramewrightApp app;
+    app.setInstanceConnectTimeout(200);
+    QString text;
+    app.setAlert([&](const QString&, const QString& m) { text = m; });
+    EXPECT_EQ(app.launch(path), FramewrightApp::Launch::failed);
+    EXPECT_TRUE(text.contains(path)) << text.toStdString();
+    EXPECT_EQ(app.context(), nullptr);
+    EXPECT_FALSE(QFile::exists(path)) << "the store must not be opened behind the other instance's back";
+}
+
+QMessageBox* waitForUpdateMessage()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10'000) {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == u"updateResultMessage" && widget->isVisible())
+                return static_cast<QMessageBox*>(widget);
+        QTest::qWait(10);
+    }
+    return nullptr;
+}
+
+TEST(FramewrightApp, CheckForUpdatesTellsTheUser)
+{
+    // The feed's texts are shown as text: markup in them must not render.
+    test::LocalHttpServer server(200, QByteArrayLiteral(
+        "<rss xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel><item>"
+        "<link>https://example.org/get?a=1&amp;b=2</link>"
+        "<enclosure url=\"https://example.org/x\" sparkle:version=\"1.2\" "
+        "sparkle:shortVersionString=\"1.2 &lt;b&gt;final&lt;/b&gt;\"/></item></channel></rss>"));
+    auto updater = std::make_unique<Updater>(QStringLiteral("1.0.0"), server.url());
+    updater->setAllowLoopbackHttp(true);
+    FramewrightApp app;
+    app.launchWith(ModelContext::inMemory(), std::move(updater));
+    ASSERT_TRUE(app.windows().first()->checkForUpdatesAction()->isEnabled());
+
+    // The quiet check at launch speaks up because 1.2 is newer.
+    QMessageBox* box = waitForUpdateMessage();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("A new version of Framewright is available!"));
+    const QString details = box->informativeText();
+    EXPECT_TRUE(details.contains(QStringLiteral("1.2 &lt;b&gt;final&lt;/b&gt;"))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("https://example.org/get?a=1&amp;b=2"))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("1.0.0")));
+    box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Asked by the user with nothing newer: "up to date".
+    test::LocalHttpServer same(200, QByteArrayLiteral(
+        "<rss xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel><item>"
+        "<enclosure url=\"https://example.org/x\" sparkle:version=\"1.0\"/></item></channel></rss>"));
+    app.updater()->setFeedUrl(same.url());
+    app.windows().first()->checkForUpdatesAction()->trigger();
+    box = waitForUpdateMessage();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("You're up to date!"));
+    EXPECT_TRUE(box->informativeText().contains(QStringLiteral("1.0.0")));
+    box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -91,12 +91,12 @@ TEST(Updater, CanCheckOnlyWithASecureFeed)
 
 TEST(Updater, FeedSettingIsEmptyByDefault)
 {
-    QSettings settings;
-    settings.remove(QStringLiteral("updateFeedURL"));
+    const auto settings = Updater::settings();
+    settings->remove(QStringLiteral("updateFeedURL"));
     EXPECT_TRUE(Updater::feedUrlFromSettings().isEmpty());
-    settings.setValue(QStringLiteral("updateFeedURL"), QStringLiteral(" https://example.org/appcast.xml "));
+    settings->setValue(QStringLiteral("updateFeedURL"), QStringLiteral(" https://example.org/appcast.xml "));
     EXPECT_EQ(Updater::feedUrlFromSettings(), QUrl(QStringLiteral("https://example.org/appcast.xml")));
-    settings.remove(QStringLiteral("updateFeedURL"));
+    settings->remove(QStringLiteral("updateFeedURL"));
 }
 
 TEST(Updater, StartingChecksQuietlyOnceWhenAFeedIsSet)
