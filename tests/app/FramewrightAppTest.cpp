@@ -63,10 +63,17 @@ TEST(FramewrightApp, NewWindowStartsOnAssetsWhateverTheOtherShows)
                   QStringLiteral("fw::AssetLibraryView"));
         EXPECT_EQ(first->selectedScreen(), shown) << "each window keeps its own selection";
     }
+    // Ctrl+N in a window does the same.
+    first->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+    QTest::keyClick(first, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(app.windows().size(), 5);
+    EXPECT_EQ(app.windows().last()->selectedScreen(), AppScreen::assets);
+
     // Closing a window forgets it; the others stay.
     app.windows().last()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(app.windows().size(), 3);
+    EXPECT_EQ(app.windows().size(), 4);
 }
 
 TEST(FramewrightApp, AStoreThatCannotBeOpenedIsReportedAndLeftAlone)
