@@ -1,7 +1,12 @@
+#include "app/FramewrightApp.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Framewright"));
+    QApplication::setApplicationVersion(QStringLiteral(FW_VERSION));
+    fw::FramewrightApp app;
+    return app.run();
 }
