@@ -1,5 +1,6 @@
 #include "rendering/TextBlockPainter.h"
 
+#include "rendering/ContinuousCorners.h"
 #include "rendering/DevicePixels.h"
 #include "rendering/ShadowEffect.h"
 #include "rendering/SystemColors.h"
@@ -290,8 +291,7 @@ void TextBlockPainter::paint(QPainter& painter, const TextBlock& block, double l
             // Cut everything outside the rounded rectangle.
             QPainterPath outside;
             outside.addRect(local.adjusted(-reach - 2, -reach - 2, reach + 2, reach + 2));
-            QPainterPath rounded;
-            rounded.addRoundedRect(local, cornerRadius, cornerRadius);
+            const QPainterPath rounded = ContinuousCorners::roundedRect(local, cornerRadius);
             lp.setCompositionMode(QPainter::CompositionMode_DestinationOut);
             lp.fillPath(outside.subtracted(rounded), Qt::black);
         }
