@@ -256,16 +256,30 @@ void TextBlockPainter::paint(QPainter& painter, const TextBlock& block, double l
     const double ps = DevicePixels::scale(painter) * m; // device pixels per unscaled block point
     const QTransform toDevice = painter.deviceTransform();
     const QPointF centre = blockCentre(block, dragOffset);
+    QRect visible;
+    if (painter.hasClipping()) {
+        const int margin = static_cast<int>(std::ceil(reach * ps)) + 2;
+        visible = toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect().adjusted(-margin, -margin, margin,
+                                                                                         margin);
+    }
 
     for (int i = 0; i < l.lines.size(); ++i) {
         const QRectF lineRect = l.lineRects[static_cast<size_t>(i)];
         const QPointF topLeft = toDevice.map(placed(lineRect, l.boxSize, centre, m).topLeft());
-        const int ox = static_cast<int>(std::floor(topLeft.x() - reach * ps));
-        const int oy = static_cast<int>(std::floor(topLeft.y() - reach * ps));
-        const int w = static_cast<int>(std::ceil((lineRect.width() + 2 * reach) * ps)) + 2;
-        const int h = static_cast<int>(std::ceil((lineRect.height() + 2 * reach) * ps)) + 2;
-        if (w <= 0 || h <= 0 || static_cast<qint64>(w) * h > 200'000'000)
+        QRect area(static_cast<int>(std::floor(topLeft.x() - reach * ps)),
+                   static_cast<int>(std::floor(topLeft.y() - reach * ps)),
+                   static_cast<int>(std::ceil((lineRect.width() + 2 * reach) * ps)) + 2,
+                   static_cast<int>(std::ceil((lineRect.height() + 2 * reach) * ps)) + 2);
+        // Work only where it can show (a wide line on a small frame), keeping
+        // the shadows' reach around the visible part so its edges are right.
+        if (!visible.isNull())
+            area &= visible;
+        if (area.isEmpty() || static_cast<qint64>(area.width()) * area.height() > 200'000'000)
             continue;
+        const int ox = area.left();
+        const int oy = area.top();
+        const int w = area.width();
+        const int h = area.height();
 
         QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
         layer.setDotsPerMeterX(2835);
