@@ -30,7 +30,7 @@ public:
 
 // A slide whose background is a solid colour, so a file's content tells
 // which slide it came from. No text: the probed corner area stays clear.
-struct SlideSpec {
+struct TestSlide {
     qint64 order;
     QColor color;
 };
@@ -52,26 +52,26 @@ protected:
 
     QString path(const QString& relative) const { return m_tmp.filePath(relative); }
 
-    std::shared_ptr<Slide> makeSlide(const SlideSpec& spec)
+    std::shared_ptr<Slide> makeSlide(const TestSlide& def)
     {
         auto slide = std::make_shared<Slide>(QUuid::createUuid());
-        slide->setOrder(spec.order);
+        slide->setOrder(def.order);
         slide->setText(QString());
         const QString name = QStringLiteral("bg%1.png").arg(++m_imageCount);
         QImage image(45, 80, QImage::Format_RGB32);
-        image.fill(spec.color);
+        image.fill(def.color);
         EXPECT_TRUE(image.save(QDir(ImageStorage::slideshowsFolder()).filePath(name)));
         slide->setImageFilename(name);
         return slide;
     }
 
-    std::shared_ptr<Slideshow> makeSlideshow(const std::vector<SlideSpec>& specs,
+    std::shared_ptr<Slideshow> makeSlideshow(const std::vector<TestSlide>& defs,
                                              std::optional<AspectRatio> ratio = AspectRatio::square,
                                              std::optional<QString> batchName = std::nullopt)
     {
         std::vector<std::shared_ptr<Slide>> slides;
-        for (const SlideSpec& spec : specs)
-            slides.push_back(makeSlide(spec));
+        for (const TestSlide& def : defs)
+            slides.push_back(makeSlide(def));
         return Slideshow::create(std::move(slides), ratio, std::nullopt, std::move(batchName));
     }
 
