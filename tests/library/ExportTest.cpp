@@ -1,6 +1,7 @@
 #include "library/BulkExporter.h"
 #include "library/ExportFolderOpener.h"
 #include "library/ExportPanel.h"
+#include "library/ExportPipeline.h"
 #include "library/SlideExporter.h"
 #include "model/ImageStorage.h"
 #include "model/Slide.h"
@@ -323,6 +324,56 @@ TEST_F(ExportTest, BatchStopsAtFolderThatCannotBeMade)
     EXPECT_TRUE(under.startsWith(QStringLiteral("Export failed: ExportError(kind: folder")));
     EXPECT_EQ(flags, (std::vector<bool>{true, false}));
     EXPECT_TRUE(m_opener.opened.isEmpty());
+}
+
+TEST_F(ExportTest, PipelinePerformsStepsInOrderAndStopsWhereTold)
+{
+    // Big and small slides mixed, so drawing finishes out of order.
+    const auto big = makeSlide({0, kRed});
+    const auto small = makeSlide({0, kBlue});
+    const auto fill = [&](ExportPipeline& pipeline, QStringList& log) {
+        for (int i = 0; i < 24; ++i) {
+            if (i % 6 == 0)
+                pipeline.addAction([&log, i] {
+                    log << QStringLiteral("action%1").arg(i);
+                    return true;
+                });
+            const bool isBig = i % 3 == 0;
+            pipeline.addSlide(SlideExporter::makeJob(isBig ? *big : *small,
+                                                     isBig ? AspectRatio::tiktok : AspectRatio::square,
+                                                     QString::number(i)));
+        }
+    };
+
+    QStringList log, expected;
+    ExportPipeline all([&log](const SlideExportJob& job, const QByteArray& png) {
+        log << job.filePath;
+        return !png.isEmpty();
+    });
+    fill(all, log);
+    EXPECT_TRUE(all.runBlocking());
+    for (int i = 0; i < 24; ++i) {
+        if (i % 6 == 0)
+            expected << QStringLiteral("action%1").arg(i);
+        expected << QString::number(i);
+    }
+    EXPECT_EQ(log, expected);
+
+    // A writer that says stop at slide 7: nothing after it, not even an action.
+    log.clear();
+    bool finished = false, completed = true;
+    ExportPipeline stopping([&log](const SlideExportJob& job, const QByteArray&) {
+        log << job.filePath;
+        return job.filePath != QLatin1String("7");
+    });
+    fill(stopping, log);
+    stopping.start([&](bool c) {
+        completed = c;
+        finished = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 30000));
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(log, expected.mid(0, expected.indexOf(QStringLiteral("7")) + 1));
 }
 
 TEST_F(ExportTest, BatchFolderIsAlwaysOneNewFolderInsideTheDestination)
