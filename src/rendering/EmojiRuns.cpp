@@ -47,24 +47,35 @@ bool isEmoji(QStringView cluster)
     return isDefaultEmoji(static_cast<char32_t>(codes.first()));
 }
 
-QList<QTextLayout::FormatRange> formats(const QString& text)
+Shaped shape(const QString& text)
 {
-    QList<QTextLayout::FormatRange> out;
+    Shaped out;
+    out.text.reserve(text.size());
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
     for (qsizetype end = graphemes.toNextBoundary(); end >= 0; end = graphemes.toNextBoundary()) {
-        if (end > start && isEmoji(QStringView(text).mid(start, end - start))) {
-            if (!out.isEmpty() && out.last().start + out.last().length == start) {
-                out.last().length += end - start;
-            } else {
-                QTextLayout::FormatRange range;
-                range.start = static_cast<int>(start);
-                range.length = static_cast<int>(end - start);
-                range.format.setFontFamilies(QStringList{emojiFamily});
-                out.append(range);
-            }
-        }
+        const QStringView cluster = QStringView(text).mid(start, end - start);
         start = end;
+        if (cluster.isEmpty())
+            continue;
+        if (!isEmoji(cluster)) {
+            out.text += cluster;
+            continue;
+        }
+        const int at = static_cast<int>(out.text.size());
+        for (QChar c : cluster)
+            if (c.unicode() != 0xFE0F)
+                out.text += c;
+        const int length = static_cast<int>(out.text.size()) - at;
+        if (!out.formats.isEmpty() && out.formats.last().start + out.formats.last().length == at) {
+            out.formats.last().length += length;
+        } else {
+            QTextLayout::FormatRange range;
+            range.start = at;
+            range.length = length;
+            range.format.setFontFamilies(QStringList{emojiFamily});
+            out.formats.append(range);
+        }
     }
     return out;
 }

@@ -16,8 +16,15 @@ inline const QString emojiFamily = QStringLiteral("Noto Color Emoji");
 // Whether one grapheme cluster is shown as an emoji.
 bool isEmoji(QStringView cluster);
 
-// Format ranges that put every emoji cluster of `text` in the emoji font.
-QList<QTextLayout::FormatRange> formats(const QString& text);
+// The text to lay out and the format ranges that put every emoji cluster in
+// the emoji font. U+FE0F is dropped inside emoji clusters: the emoji font
+// shows them as emoji anyway, and the selector (which it does not map) would
+// otherwise split keycaps and joined sequences across fonts.
+struct Shaped {
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+};
+Shaped shape(const QString& text);
 
 } // namespace EmojiRuns
 } // namespace fw

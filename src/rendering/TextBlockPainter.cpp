@@ -51,13 +51,14 @@ struct ReferenceLine {
 ReferenceLine layOut(const QString& line, TextStyle style)
 {
     ReferenceLine out;
-    out.layout = std::make_unique<QTextLayout>(line, TextBlockPainter::lineFont(style, referenceSize),
+    const EmojiRuns::Shaped shaped = EmojiRuns::shape(line);
+    out.layout = std::make_unique<QTextLayout>(shaped.text, TextBlockPainter::lineFont(style, referenceSize),
                                                const_cast<QPaintDevice*>(metricsDevice()));
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setUseDesignMetrics(true);
     out.layout->setTextOption(option);
-    out.layout->setFormats(EmojiRuns::formats(line));
+    out.layout->setFormats(shaped.formats);
     out.layout->beginLayout();
     QTextLine l = out.layout->createLine();
     l.setLineWidth(1.0e7);

@@ -291,10 +291,14 @@ TEST(TextBlockEmoji, EmojiClustersGoToTheColourFontEvenWhereTheTextFontHasAGlyph
     for (const auto& c : clusters)
         EXPECT_EQ(EmojiRuns::isEmoji(QString::fromUtf8(c.text)), c.emoji) << c.text;
 
-    const auto ranges = EmojiRuns::formats(QString::fromUtf8("a\xE2\x9D\xA4\xEF\xB8\x8F\xE2\x9C\xA8 b\xE2\x9D\xA4"));
-    ASSERT_EQ(ranges.size(), 1);
-    EXPECT_EQ(ranges[0].start, 1);
-    EXPECT_EQ(ranges[0].length, 3);
+    // Emoji runs, without the selector that would split them across fonts.
+    const auto shaped = EmojiRuns::shape(QString::fromUtf8("a\xE2\x9D\xA4\xEF\xB8\x8F\xE2\x9C\xA8 b\xE2\x9D\xA4 1\xEF\xB8\x8F\xE2\x83\xA3"));
+    EXPECT_EQ(shaped.text, QString::fromUtf8("a\xE2\x9D\xA4\xE2\x9C\xA8 b\xE2\x9D\xA4 1\xE2\x83\xA3"));
+    ASSERT_EQ(shaped.formats.size(), 2);
+    EXPECT_EQ(shaped.formats[0].start, 1);
+    EXPECT_EQ(shaped.formats[0].length, 2);
+    EXPECT_EQ(shaped.formats[1].start, 7);
+    EXPECT_EQ(shaped.formats[1].length, 2);
 
     // Inter has a plain heart; with VS16 the red one is drawn.
     const TextBlock b = block(QString::fromUtf8("\xE2\x9D\xA4\xEF\xB8\x8F"), TextStyle::boxed, Qt::white);
@@ -308,4 +312,16 @@ TEST(TextBlockEmoji, EmojiClustersGoToTheColourFontEvenWhereTheTextFontHasAGlyph
                 ++red;
         }
     EXPECT_GT(red, 40);
+}
+
+TEST(TextBlockEmoji, JoinedSequencesAndKeycapsAreOneGlyphWide)
+{
+    auto width = [](const char* text) {
+        return TextBlockPainter::layout(block(QString::fromUtf8(text), TextStyle::boxed, Qt::white)).lineRects[0].width() -
+               16.0;
+    };
+    const double one = width("\xF0\x9F\x91\xA8"); // man
+    EXPECT_LT(width("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"), 1.3 * one);
+    EXPECT_LT(width("\xF0\x9F\x8F\xB3\xEF\xB8\x8F\xE2\x80\x8D\xF0\x9F\x8C\x88"), 1.3 * one); // rainbow flag
+    EXPECT_LT(width("1\xEF\xB8\x8F\xE2\x83\xA3"), 1.3 * one);                                 // keycap one
 }
