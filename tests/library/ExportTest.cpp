@@ -453,6 +453,16 @@ TEST_F(ExportTest, SaveDialogsProposeNamesAndRunTheExportOnConfirm)
     static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept is protected
     EXPECT_EQ(probe(single + QStringLiteral("/Slide_1.png")), kRed);
     EXPECT_EQ(m_opener.opened, (QStringList{dest, single}));
+
+    // Naming a folder that exists chooses it rather than stepping into it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ExportPanel::presentExportPanel(makeSlideshow({{0, kGreen}}), &window);
+    dialog = findDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(single);
+    static_cast<QDialog*>(dialog)->accept();
+    EXPECT_EQ(probe(single + QStringLiteral("/Slide_1.png")), kGreen);
+    EXPECT_EQ(m_opener.opened, (QStringList{dest, single, single}));
 }
 
 } // namespace
