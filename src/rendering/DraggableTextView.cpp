@@ -131,6 +131,12 @@ void DraggableTextView::endEditing()
     emit focusChanged(false);
 }
 
+void DraggableTextView::editorTextChanged(const QString& text)
+{
+    if (m_isFocused)
+        emit textEdited(text);
+}
+
 QRectF DraggableTextView::hitArea() const
 {
     return TextBlockPainter::boxRect(m_block, m_currentScale, m_dragOffset);

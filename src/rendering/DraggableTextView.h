@@ -60,6 +60,10 @@ public:
     // in-place editing when the block is editable, else does nothing.
     void beginEditing(QPointF point);
     void endEditing();
+    // The in-place editor's reports: a keystroke's new text (reported as
+    // textEdited, for the host to set back) and its measured height.
+    void editorTextChanged(const QString& text);
+    void setEditorHeight(double height) { m_editorHeight = height; }
 
     // The placed box, in container coordinates, with any gesture in progress.
     QRectF hitArea() const;

@@ -95,6 +95,13 @@ TEST(DraggableTextView, DoubleClickOpensEditingOnlyWhenEditable)
     EXPECT_NEAR(view.clickLocation()->x(), box.width() / 2, 1.0);
     EXPECT_NEAR(view.clickLocation()->y(), box.height() / 2, 1.0);
     EXPECT_EQ(focus.count(), 1);
+
+    // Keystrokes reach the host only while editing.
+    QSignalSpy typed(&view, &DraggableTextView::textEdited);
+    view.editorTextChanged(QStringLiteral("Drag me!"));
     view.endEditing();
     EXPECT_FALSE(view.isFocused());
+    view.editorTextChanged(QStringLiteral("late"));
+    ASSERT_EQ(typed.count(), 1);
+    EXPECT_EQ(typed.at(0).at(0).toString(), QStringLiteral("Drag me!"));
 }
