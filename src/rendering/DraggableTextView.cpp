@@ -81,12 +81,16 @@ void DraggableTextView::setEditable(bool editable)
 
 void DraggableTextView::dragChanged(QPointF translation)
 {
+    if (m_isFocused)
+        return;
     m_dragOffset = translation;
     relayout();
 }
 
 void DraggableTextView::dragEnded(QPointF translation)
 {
+    if (m_isFocused)
+        return;
     const QSizeF c = m_block.containerSize;
     QPointF p = m_block.position;
     if (c.width() > 0)
@@ -100,12 +104,16 @@ void DraggableTextView::dragEnded(QPointF translation)
 
 void DraggableTextView::pinchChanged(double magnification)
 {
+    if (m_isFocused)
+        return;
     m_currentScale = magnification;
     relayout();
 }
 
 void DraggableTextView::pinchEnded(double magnification)
 {
+    if (m_isFocused)
+        return;
     const double s = m_block.scale * magnification;
     m_currentScale = 1.0;
     relayout();

@@ -52,6 +52,7 @@ public:
     // Gesture steps, in container points. A drag's end places the centre at
     // the old centre plus the translation, each coordinate kept within 0..1,
     // and reports it; a pinch's end multiplies the scale, without bounds.
+    // While the in-place editor is open gestures do nothing.
     void dragChanged(QPointF translation);
     void dragEnded(QPointF translation);
     void pinchChanged(double magnification);
