@@ -1,6 +1,7 @@
 #include "rendering/DraggableTextView.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -13,7 +14,17 @@ DraggableTextView::DraggableTextView(const TextBlock& block, bool isEditable, QW
     setAttribute(Qt::WA_TranslucentBackground);
     setObjectName(block.isSubtitle ? QStringLiteral("subtitleBlock") : QStringLiteral("mainTextBlock"));
     setAccessibleName(block.isSubtitle ? tr("Subtitle") : tr("Main text"));
+    if (container)
+        container->installEventFilter(this);
     relayout();
+}
+
+bool DraggableTextView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The widget is cut to the container, so it follows the container's size.
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        relayout();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DraggableTextView::setText(const QString& text)
@@ -152,7 +163,11 @@ QRectF DraggableTextView::hitArea() const
 
 void DraggableTextView::relayout()
 {
-    const QRect bounds = TextBlockPainter::paintBounds(m_block, m_currentScale, m_dragOffset).toAlignedRect();
+    QRect bounds = TextBlockPainter::paintBounds(m_block, m_currentScale, m_dragOffset).toAlignedRect();
+    // The container clips its children anyway; a hugely magnified block
+    // stays a widget no larger than the container.
+    if (parentWidget())
+        bounds &= parentWidget()->rect();
     if (bounds != geometry())
         setGeometry(bounds);
     update();
@@ -163,9 +178,10 @@ bool DraggableTextView::hits(QPointF widgetPoint) const
     return hitArea().contains(widgetPoint + QPointF(pos()));
 }
 
-void DraggableTextView::paintEvent(QPaintEvent*)
+void DraggableTextView::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
+    p.setClipRect(event->rect()); // the painter then renders only what is exposed
     p.translate(-QPointF(pos()));
     TextBlockPainter::paint(p, m_block, m_currentScale, m_dragOffset);
 }

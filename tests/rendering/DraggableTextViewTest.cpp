@@ -24,8 +24,8 @@ TextBlock boxedBlock()
 TEST(DraggableTextView, PaintsTheBlockWhereThePainterPlacesIt)
 {
     QWidget container;
-    container.resize(350, 600);
     DraggableTextView view(boxedBlock(), false, &container);
+    container.resize(350, 600); // laid out after the block was made
     const QRectF box = view.hitArea();
     EXPECT_TRUE(QRectF(view.geometry()).contains(box.center()));
     EXPECT_NEAR(box.center().x(), 175.0, 1e-9);
