@@ -24,6 +24,7 @@ TextBlock boxedBlock()
 TEST(DraggableTextView, PaintsTheBlockWhereThePainterPlacesIt)
 {
     QWidget container;
+    container.resize(50, 50);
     DraggableTextView view(boxedBlock(), false, &container);
     container.resize(350, 600); // laid out after the block was made
     const QRectF box = view.hitArea();
