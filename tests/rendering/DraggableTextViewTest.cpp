@@ -27,6 +27,7 @@ TEST(DraggableTextView, PaintsTheBlockWhereThePainterPlacesIt)
     container.resize(50, 50);
     DraggableTextView view(boxedBlock(), false, &container);
     container.resize(350, 600); // laid out after the block was made
+    container.show();
     const QRectF box = view.hitArea();
     EXPECT_TRUE(QRectF(view.geometry()).contains(box.center()));
     EXPECT_NEAR(box.center().x(), 175.0, 1e-9);
