@@ -24,6 +24,7 @@ void LoadedImageView::advanceSpinner()
 {
     m_spinStep = (m_spinStep + 1) % 12;
     update();
+    updateSpinner(); // a tile scrolled out of sight stops; painting restarts it
 }
 
 void LoadedImageView::setPath(const std::optional<QString>& path)
@@ -82,8 +83,8 @@ void LoadedImageView::hideEvent(QHideEvent* event)
 
 void LoadedImageView::updateSpinner()
 {
-    const bool spin =
-        m_variant == Variant::assetCell && isVisible() && m_image.phase() != LoadedImage::Phase::success;
+    const bool spin = m_variant == Variant::assetCell && m_image.phase() != LoadedImage::Phase::success &&
+                      isVisible() && !visibleRegion().isEmpty();
     if (spin && !m_spinTimer.isActive())
         m_spinTimer.start();
     else if (!spin && m_spinTimer.isActive())

@@ -256,3 +256,29 @@ TEST_F(ImageLoading, AFrameOfNoSizeWaitsForARealOne)
     ASSERT_TRUE(waitUntil([&] { return image.phase() == LoadedImage::Phase::success; }));
     EXPECT_EQ(image.image().size(), QSize(50, 100));
 }
+
+TEST_F(ImageLoading, OnlyTilesOnScreenKeepTheirIndicatorTurning)
+{
+    QScrollArea area;
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    std::vector<LoadedImageView*> tiles;
+    for (int i = 0; i < 20; ++i) {
+        auto* tile = new LoadedImageView(LoadedImageView::Variant::assetCell, column, &loader);
+        tile->setFixedSize(100, 100);
+        tile->setPath(dir.filePath(QStringLiteral("missing%1.png").arg(i)));
+        layout->addWidget(tile);
+        tiles.push_back(tile);
+    }
+    area.setWidget(column);
+    area.resize(130, 250);
+    area.show();
+    ASSERT_TRUE(waitUntil([&] { return tiles.front()->loadedImage().phase() == LoadedImage::Phase::failure; }));
+    EXPECT_TRUE(waitUntil([&] { return tiles.front()->isSpinning(); }));
+    EXPECT_FALSE(tiles.back()->isSpinning());
+
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    EXPECT_TRUE(waitUntil([&] { return tiles.back()->isSpinning(); }));
+    EXPECT_TRUE(waitUntil([&] { return !tiles.front()->isSpinning(); }));
+}
