@@ -40,9 +40,10 @@ public:
     // How far the slide's shadow reaches outside its frame, in points.
     static double shadowMargin();
 
-    // Paints the slide into `frame` (painter coordinates, points). A non-null
-    // `background` is drawn scaled to fill; otherwise `fallback` decides the
-    // fill. The shadow falls outside `frame` by up to shadowMargin().
+    // Paints the slide into `frame` (painter coordinates, points). A given,
+    // non-empty `background` is drawn scaled to fill; otherwise `fallback`
+    // decides the fill. The shadow falls outside `frame` by up to
+    // shadowMargin(). Text is rasterised at the painter's device resolution.
     static void paintSlide(QPainter& painter, const QRectF& frame, const SlideContent& content,
                            const QImage* background, BackgroundKind fallback);
 
