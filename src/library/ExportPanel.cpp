@@ -1,0 +1,98 @@
+#include "library/ExportPanel.h"
+
+#include "library/BulkExporter.h"
+#include "library/SlideExporter.h"
+#include "model/PrintLine.h"
+#include "model/Slideshow.h"
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QPointer>
+
+namespace fw {
+
+namespace {
+
+QFileDialog* makeDialog(QWidget* parent, const QString& prompt, const QString& message, const QString& name)
+{
+    auto* dialog = new QFileDialog(parent);
+    dialog->setObjectName(QStringLiteral("exportDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile); // a new folder may be named; creating folders stays allowed
+    dialog->setOption(QFileDialog::DontConfirmOverwrite); // exporting into a folder again replaces its slides
+    dialog->setLabelText(QFileDialog::Accept, prompt);
+    dialog->setWindowTitle(message);
+    dialog->setAccessibleName(message);
+    dialog->selectFile(name);
+    return dialog;
+}
+
+} // namespace
+
+QString ExportPanel::proposedSlideshowFolderName(const QDateTime& now)
+{
+    return QStringLiteral("Slideshow_") + now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+}
+
+QString ExportPanel::proposedBatchFolderName(const QString& groupName)
+{
+    return QStringLiteral("Export_") + groupName;
+}
+
+QFileDialog* ExportPanel::makeSlideshowDialog(QWidget* parent)
+{
+    return makeDialog(parent, QStringLiteral("Export"),
+                      QStringLiteral("Choose a folder name and location for exported slides"),
+                      proposedSlideshowFolderName(QDateTime::currentDateTime()));
+}
+
+QFileDialog* ExportPanel::makeBatchDialog(const QString& groupName, QWidget* parent)
+{
+    return makeDialog(parent, QStringLiteral("Export Batch"), QStringLiteral("Choose a location for the batch export"),
+                      proposedBatchFolderName(groupName));
+}
+
+void ExportPanel::presentExportPanel(const std::shared_ptr<Slideshow>& slideshow, QWidget* parent)
+{
+    QFileDialog* dialog = makeSlideshowDialog(parent);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [slideshow](const QString& path) {
+        if (!path.isEmpty())
+            SlideExporter::writeSlideImages(*slideshow, path);
+    });
+    dialog->open();
+}
+
+void ExportPanel::exportBatch(std::vector<std::shared_ptr<Slideshow>> slideshows, const QString& groupName,
+                              QWidget* parent, std::function<void(bool)> setExporting)
+{
+    QFileDialog* dialog = makeBatchDialog(groupName, parent);
+    // The export outlives the dialog: its completion is tied to the caller.
+    QPointer<QWidget> caller(parent);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
+                     [slideshows = std::move(slideshows), caller, setExporting = std::move(setExporting)](
+                         const QString& path) {
+                         if (!path.isEmpty())
+                             runBatchExport(slideshows, path, caller.data(), setExporting);
+                     });
+    dialog->open();
+}
+
+void ExportPanel::runBatchExport(std::vector<std::shared_ptr<Slideshow>> slideshows, const QString& destination,
+                                 QObject* context, std::function<void(bool)> setExporting)
+{
+    if (setExporting)
+        setExporting(true);
+    const bool hasContext = context != nullptr;
+    QPointer<QObject> guard(context);
+    BulkExporter::exportSlideshows(slideshows, destination,
+                                   [setExporting, hasContext, guard](std::optional<ExportError> error) {
+                                       if (error)
+                                           printLine(QStringLiteral("Export failed: ") + error->description());
+                                       // The flag's owner may have gone while the export ran.
+                                       if (setExporting && (!hasContext || guard))
+                                           setExporting(false);
+                                   });
+}
+
+} // namespace fw

@@ -1,0 +1,113 @@
+#include "library/ExportPipeline.h"
+
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace fw {
+
+ExportPipeline::ExportPipeline(Writer writer, QObject* parent) : QObject(parent), m_writer(std::move(writer))
+{
+    // Enough slides ahead to keep every pool thread busy, few enough that
+    // finished PNGs waiting for an earlier, slower slide stay bounded.
+    m_window = std::size_t(std::max(1, QThreadPool::globalInstance()->maxThreadCount())) * 2;
+    connect(&m_watcher, &QFutureWatcher<QByteArray>::finished, this, &ExportPipeline::pump);
+}
+
+ExportPipeline::~ExportPipeline()
+{
+    // Slides still being drawn work on their own copies; their results are dropped.
+    m_cancelled->store(true);
+}
+
+void ExportPipeline::addAction(Action action)
+{
+    Step step;
+    step.action = std::move(action);
+    m_steps.push_back(std::move(step));
+}
+
+void ExportPipeline::addSlide(SlideExportJob job)
+{
+    Step step;
+    step.job = std::move(job);
+    step.isSlide = true;
+    m_steps.push_back(std::move(step));
+}
+
+void ExportPipeline::topUp()
+{
+    while (m_submitted < m_steps.size() && m_inFlight.size() < m_window) {
+        const Step& step = m_steps[m_submitted++];
+        if (!step.isSlide)
+            continue;
+        m_inFlight.push_back(QtConcurrent::run(QThreadPool::globalInstance(),
+                                               [job = step.job, cancelled = m_cancelled]() {
+                                                   if (cancelled->load())
+                                                       return QByteArray();
+                                                   return SlideExporter::renderSlidePng(job);
+                                               }));
+    }
+}
+
+bool ExportPipeline::advance(bool oneSlide)
+{
+    while (!m_stopped && m_next < m_steps.size()) {
+        topUp();
+        Step& step = m_steps[m_next];
+        if (!step.isSlide) {
+            const bool goOn = step.action();
+            ++m_next;
+            if (!goOn)
+                m_stopped = true;
+            continue;
+        }
+        if (!m_inFlight.front().isFinished())
+            return false;
+        const QByteArray png = m_inFlight.front().result();
+        m_inFlight.pop_front();
+        // An empty result is a slide that could not be drawn or encoded: skipped.
+        const bool goOn = png.isEmpty() || m_writer(step.job, png);
+        step.job = SlideExportJob();
+        ++m_next;
+        if (!goOn)
+            m_stopped = true;
+        else if (oneSlide && m_next < m_steps.size()) {
+            topUp();
+            return false;
+        }
+    }
+    if (m_stopped) {
+        m_cancelled->store(true);
+        m_inFlight.clear();
+    }
+    return true;
+}
+
+bool ExportPipeline::runBlocking()
+{
+    while (!advance(false))
+        m_inFlight.front().waitForFinished();
+    return !m_stopped;
+}
+
+void ExportPipeline::start(std::function<void(bool completed)> finished)
+{
+    m_finished = std::move(finished);
+    QMetaObject::invokeMethod(this, &ExportPipeline::pump, Qt::QueuedConnection);
+}
+
+void ExportPipeline::pump()
+{
+    if (advance(true)) {
+        if (auto finished = std::exchange(m_finished, {}))
+            finished(!m_stopped);
+        return;
+    }
+    const bool waiting = m_next < m_steps.size() && m_steps[m_next].isSlide && !m_inFlight.front().isFinished();
+    if (waiting)
+        m_watcher.setFuture(m_inFlight.front());
+    else // a slide was written: let the event loop breathe before the next
+        QMetaObject::invokeMethod(this, &ExportPipeline::pump, Qt::QueuedConnection);
+}
+
+} // namespace fw

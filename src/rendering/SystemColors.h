@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+
+namespace fw {
+
+// The named system colours slide pictures use, defined once so that the
+// screen and the exported PNG agree everywhere.
+namespace SystemColors {
+
+// Neutral grey behind slides without an image and under loading images.
+inline QColor systemGray() { return QColor(142, 142, 147); }
+// Glow colour of the neon text style.
+inline QColor systemPurple() { return QColor(175, 82, 222); }
+
+// The grey at the given opacity (0..1).
+inline QColor systemGray(double opacity)
+{
+    QColor c = systemGray();
+    c.setAlphaF(static_cast<float>(opacity));
+    return c;
+}
+
+} // namespace SystemColors
+} // namespace fw

@@ -1,0 +1,400 @@
+#include "library/BulkExporter.h"
+#include "library/ExportFolderOpener.h"
+#include "library/ExportPanel.h"
+#include "library/SlideExporter.h"
+#include "model/ImageStorage.h"
+#include "model/Slide.h"
+#include "model/Slideshow.h"
+#include "support/StdoutCapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace fw {
+namespace {
+
+class RecordingOpener final : public ExportFolderOpener {
+public:
+    void openFolder(const QString& path) override { opened << path; }
+    QStringList opened;
+};
+
+// A slide whose background is a solid colour, so a file's content tells
+// which slide it came from. No text: the probed corner area stays clear.
+struct SlideSpec {
+    qint64 order;
+    QColor color;
+};
+
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        ImageStorage::setDocumentsFolderOverride(m_tmp.filePath(QStringLiteral("Documents")));
+        QDir().mkpath(ImageStorage::slideshowsFolder());
+        ExportFolderOpener::setCurrent(&m_opener);
+    }
+    void TearDown() override
+    {
+        ExportFolderOpener::setCurrent(nullptr);
+        ImageStorage::setDocumentsFolderOverride(QString());
+    }
+
+    QString path(const QString& relative) const { return m_tmp.filePath(relative); }
+
+    std::shared_ptr<Slide> makeSlide(const SlideSpec& spec)
+    {
+        auto slide = std::make_shared<Slide>(QUuid::createUuid());
+        slide->setOrder(spec.order);
+        slide->setText(QString());
+        const QString name = QStringLiteral("bg%1.png").arg(++m_imageCount);
+        QImage image(45, 80, QImage::Format_RGB32);
+        image.fill(spec.color);
+        EXPECT_TRUE(image.save(QDir(ImageStorage::slideshowsFolder()).filePath(name)));
+        slide->setImageFilename(name);
+        return slide;
+    }
+
+    std::shared_ptr<Slideshow> makeSlideshow(const std::vector<SlideSpec>& specs,
+                                             std::optional<AspectRatio> ratio = AspectRatio::square,
+                                             std::optional<QString> batchName = std::nullopt)
+    {
+        std::vector<std::shared_ptr<Slide>> slides;
+        for (const SlideSpec& spec : specs)
+            slides.push_back(makeSlide(spec));
+        return Slideshow::create(std::move(slides), ratio, std::nullopt, std::move(batchName));
+    }
+
+    // The colour near the top-left of the frame: inside the rounded corner,
+    // away from the centred texts.
+    static QColor probe(const QString& file)
+    {
+        const QImage image(file);
+        if (image.isNull())
+            return QColor();
+        return image.pixelColor(image.width() / 10, image.height() / 10);
+    }
+
+    // The files of a folder, names only, sorted.
+    static QStringList filesIn(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // Runs the batch export the way the gallery does and waits for its end.
+    QString runBatch(const std::vector<std::shared_ptr<Slideshow>>& slideshows, const QString& destination,
+                     std::vector<bool>* flags = nullptr)
+    {
+        test::StdoutCapture capture;
+        bool finished = false;
+        ExportPanel::runBatchExport(slideshows, destination, nullptr, [&](bool exporting) {
+            if (flags)
+                flags->push_back(exporting);
+            finished = !exporting;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 30000));
+        return capture.text();
+    }
+
+    QTemporaryDir m_tmp;
+    RecordingOpener m_opener;
+    int m_imageCount = 0;
+};
+
+const QColor kRed(220, 20, 20), kGreen(20, 200, 40), kBlue(30, 40, 210), kYellow(230, 210, 30);
+
+TEST_F(ExportTest, PixelSizeFollowsTheRatioAndMissingRatioIsNineBySixteen)
+{
+    struct Case {
+        std::optional<AspectRatio> ratio;
+        QSize pixels;
+    };
+    const Case cases[] = {
+        {AspectRatio::tiktok, QSize(2160, 3840)},
+        {AspectRatio::instagram, QSize(960, 1200)},
+        {AspectRatio::square, QSize(240, 240)},
+        {std::nullopt, QSize(2160, 3840)},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(i);
+        const QString folder = path(QStringLiteral("single%1").arg(++i));
+        ASSERT_TRUE(SlideExporter::writeSlideImages(*makeSlideshow({{0, kRed}}, c.ratio), folder));
+        EXPECT_EQ(QImageReader(QDir(folder).filePath(QStringLiteral("Slide_1.png"))).size(), c.pixels);
+        EXPECT_EQ(probe(QDir(folder).filePath(QStringLiteral("Slide_1.png"))), kRed);
+    }
+    // The batch flow draws through the same table.
+    const QString dest = path(QStringLiteral("batch"));
+    runBatch({makeSlideshow({{0, kRed}}, AspectRatio::instagram), makeSlideshow({{0, kRed}}, std::nullopt)}, dest);
+    EXPECT_EQ(QImageReader(dest + QStringLiteral("/Unknown Batch/Slideshow_1/Slide_1.png")).size(), QSize(960, 1200));
+    EXPECT_EQ(QImageReader(dest + QStringLiteral("/Unknown Batch/Slideshow_2/Slide_1.png")).size(), QSize(2160, 3840));
+}
+
+TEST_F(ExportTest, SlidesAreNumberedByAscendingOrderEqualOrdersKeepStoredSequence)
+{
+    // Stored sequence differs from order; two slides share order 1.
+    const auto show = makeSlideshow({{2, kBlue}, {0, kRed}, {1, kGreen}, {1, kYellow}});
+    const QList<QColor> expected{kRed, kGreen, kYellow, kBlue};
+
+    const QString single = path(QStringLiteral("single"));
+    ASSERT_TRUE(SlideExporter::writeSlideImages(*show, single));
+    const QString slides = path(QStringLiteral("slides"));
+    ASSERT_TRUE(QDir().mkpath(slides));
+    BulkExporter::exportSlides(*show, slides);
+    const QString batch = path(QStringLiteral("batch"));
+    runBatch({show}, batch);
+
+    for (const QString& folder : {single, slides, batch + QStringLiteral("/Unknown Batch/Slideshow_1")}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_EQ(filesIn(folder),
+                  (QStringList{"Slide_1.png", "Slide_2.png", "Slide_3.png", "Slide_4.png"}));
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(probe(QDir(folder).filePath(SlideExporter::slideFileName(n))), expected[n - 1]) << n;
+    }
+}
+
+TEST_F(ExportTest, SlideWithoutReadableImageIsWrittenWithFallbackBackground)
+{
+    auto gone = makeSlide({0, kRed});
+    QFile::remove(*gone->imageURL());
+    auto none = makeSlide({1, kRed});
+    none->setImageFilename(std::nullopt);
+    auto notImage = makeSlide({2, kRed});
+    {
+        QFile f(*notImage->imageURL());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("not an image");
+    }
+    const auto show = Slideshow::create({gone, none, notImage}, AspectRatio::square);
+    const QString folder = path(QStringLiteral("out"));
+    ASSERT_TRUE(SlideExporter::writeSlideImages(*show, folder));
+
+    // An image file that is named but unreadable: 20 % grey, flattened onto black.
+    const QImage rendered = SlidePainter::renderSlideImage(QSizeF(120, 120), 2.0, SlideContent::fromSlide(*gone),
+                                                           nullptr, BackgroundKind::placeholder);
+    QImage flat(rendered.size(), QImage::Format_RGB32);
+    flat.fill(Qt::black);
+    QPainter(&flat).drawImage(0, 0, rendered);
+    const QColor faint = flat.pixelColor(24, 24);
+    EXPECT_EQ(probe(folder + QStringLiteral("/Slide_1.png")), faint);
+    EXPECT_EQ(probe(folder + QStringLiteral("/Slide_3.png")), faint);
+    EXPECT_NE(faint, kRed);
+    // No image at all: opaque grey.
+    EXPECT_EQ(probe(folder + QStringLiteral("/Slide_2.png")), QColor(142, 142, 147));
+}
+
+TEST_F(ExportTest, ReexportReplacesSameNamedFilesAndLeavesOthers)
+{
+    const QString folder = path(QStringLiteral("out"));
+    ASSERT_TRUE(SlideExporter::writeSlideImages(*makeSlideshow({{0, kRed}, {1, kRed}, {2, kRed}}), folder));
+    QFile note(folder + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("keep");
+    note.close();
+
+    ASSERT_TRUE(SlideExporter::writeSlideImages(*makeSlideshow({{0, kBlue}, {1, kGreen}}), folder));
+    EXPECT_EQ(probe(folder + QStringLiteral("/Slide_1.png")), kBlue);
+    EXPECT_EQ(probe(folder + QStringLiteral("/Slide_2.png")), kGreen);
+    EXPECT_EQ(probe(folder + QStringLiteral("/Slide_3.png")), kRed); // from the longer first export
+    EXPECT_EQ(filesIn(folder), (QStringList{"Slide_1.png", "Slide_2.png", "Slide_3.png", "notes.txt"}));
+    EXPECT_EQ(m_opener.opened, (QStringList{folder, folder}));
+}
+
+TEST_F(ExportTest, SingleExportStopsAtFirstFailureAndOpensNothing)
+{
+    QFile file(path(QStringLiteral("afile")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    {   // The folder cannot be made: nothing written.
+        test::StdoutCapture capture;
+        EXPECT_FALSE(SlideExporter::writeSlideImages(*makeSlideshow({{0, kRed}}), path(QStringLiteral("afile/sub"))));
+        EXPECT_EQ(capture.text(),
+                  QStringLiteral("Failed to export: The folder \u201Csub\u201D could not be created: Not a directory.\n"));
+    }
+    {   // Slide 2 cannot be written (a folder holds its name): slide 1 stays, slide 3 is not written.
+        const QString folder = path(QStringLiteral("out"));
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Slide_2.png")));
+        test::StdoutCapture capture;
+        EXPECT_FALSE(SlideExporter::writeSlideImages(*makeSlideshow({{0, kRed}, {1, kGreen}, {2, kBlue}}), folder));
+        const QString out = capture.text();
+        EXPECT_TRUE(out.startsWith(QStringLiteral("Failed to export: The file \u201CSlide_2.png\u201D could not be written: ")))
+            << out.toStdString();
+        EXPECT_EQ(out.count(QLatin1Char('\n')), 1);
+        EXPECT_EQ(filesIn(folder), (QStringList{"Slide_1.png", "Slide_2.png"}));
+        EXPECT_EQ(probe(folder + QStringLiteral("/Slide_1.png")), kRed);
+    }
+    EXPECT_TRUE(m_opener.opened.isEmpty());
+}
+
+TEST_F(ExportTest, BatchWritesFolderTreeInGivenOrder)
+{
+    const QString dated = QStringLiteral("Batch 12/18/26, 11:30 PM");
+    const auto newest = makeSlideshow({{0, kRed}}, AspectRatio::square, dated);
+    const auto middle = makeSlideshow({}, AspectRatio::square, dated); // no slides: its folder, empty
+    const auto oldest = makeSlideshow({{0, kBlue}, {1, kGreen}}, AspectRatio::square);
+    const QString dest = path(QStringLiteral("Export_x"));
+    std::vector<bool> flags;
+    EXPECT_EQ(runBatch({newest, middle, oldest}, dest, &flags), QString());
+
+    EXPECT_EQ(filesIn(dest), (QStringList{"Batch 12-18-26, 11:30 PM", "Unknown Batch"}));
+    EXPECT_EQ(filesIn(dest + QStringLiteral("/Batch 12-18-26, 11:30 PM")), (QStringList{"Slideshow_1", "Slideshow_2"}));
+    EXPECT_EQ(probe(dest + QStringLiteral("/Batch 12-18-26, 11:30 PM/Slideshow_1/Slide_1.png")), kRed);
+    EXPECT_TRUE(filesIn(dest + QStringLiteral("/Batch 12-18-26, 11:30 PM/Slideshow_2")).isEmpty());
+    // Numbered across the whole list, not per batch folder.
+    EXPECT_EQ(filesIn(dest + QStringLiteral("/Unknown Batch")), QStringList{"Slideshow_3"});
+    EXPECT_EQ(probe(dest + QStringLiteral("/Unknown Batch/Slideshow_3/Slide_2.png")), kGreen);
+    EXPECT_EQ(flags, (std::vector<bool>{true, false}));
+    EXPECT_EQ(m_opener.opened, QStringList{dest});
+
+    // An empty list makes nothing and still opens the destination.
+    const QString empty = path(QStringLiteral("empty"));
+    runBatch({}, empty);
+    EXPECT_FALSE(QFileInfo::exists(empty));
+    EXPECT_EQ(m_opener.opened, (QStringList{dest, empty}));
+}
+
+TEST_F(ExportTest, BatchReturnsAtOnceAndPassesOverUnwritableFiles)
+{
+    const QString dest = path(QStringLiteral("dest"));
+    const QString folder = dest + QStringLiteral("/Unknown Batch/Slideshow_1");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Slide_2.png")));
+    bool done = false;
+    std::optional<ExportError> error;
+    test::StdoutCapture capture;
+    BulkExporter::exportSlideshows({makeSlideshow({{0, kRed}, {1, kGreen}, {2, kBlue}})}, dest,
+                                   [&](std::optional<ExportError> e) {
+                                       error = e;
+                                       done = true;
+                                   });
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Slide_1.png"))); // nothing yet: the caller is free
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+    EXPECT_FALSE(error.has_value());
+    EXPECT_EQ(capture.text(), QString());
+    EXPECT_EQ(probe(folder + QStringLiteral("/Slide_1.png")), kRed);
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Slide_2.png")).isDir());
+    EXPECT_EQ(probe(folder + QStringLiteral("/Slide_3.png")), kBlue);
+    EXPECT_EQ(m_opener.opened, QStringList{dest});
+}
+
+TEST_F(ExportTest, BatchStopsAtFolderThatCannotBeMade)
+{
+    const QString dest = path(QStringLiteral("dest"));
+    ASSERT_TRUE(QDir().mkpath(dest));
+    QFile blocker(dest + QStringLiteral("/B"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    std::vector<bool> flags;
+    const QString out = runBatch({makeSlideshow({{0, kRed}, {1, kGreen}}, AspectRatio::square, QStringLiteral("A")),
+                                  makeSlideshow({{0, kBlue}}, AspectRatio::square, QStringLiteral("B")),
+                                  makeSlideshow({{0, kBlue}}, AspectRatio::square, QStringLiteral("C"))},
+                                 dest, &flags);
+    EXPECT_EQ(out, QStringLiteral("Export failed: ExportError(kind: folder, path: \"%1\", reason: \"Not a directory\")\n")
+                       .arg(dest + QStringLiteral("/B")));
+    // The slideshow before the failure stays written; nothing after it is.
+    EXPECT_EQ(filesIn(dest + QStringLiteral("/A/Slideshow_1")), (QStringList{"Slide_1.png", "Slide_2.png"}));
+    EXPECT_EQ(filesIn(dest), (QStringList{"A", "B"}));
+    EXPECT_EQ(flags, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(m_opener.opened.isEmpty());
+
+    // A destination below a regular file fails at the first folder.
+    flags.clear();
+    const QString under = runBatch({makeSlideshow({{0, kRed}})}, dest + QStringLiteral("/B/sub"), &flags);
+    EXPECT_TRUE(under.startsWith(QStringLiteral("Export failed: ExportError(kind: folder")));
+    EXPECT_EQ(flags, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(m_opener.opened.isEmpty());
+}
+
+TEST_F(ExportTest, BatchFolderIsAlwaysOneNewFolderInsideTheDestination)
+{
+    struct Case {
+        std::optional<QString> batchName;
+        QString folder;
+    };
+    const Case cases[] = {
+        {std::nullopt, "Unknown Batch"},
+        {QStringLiteral("Batch 1/2/26, 9:05"), "Batch 1-2-26, 9:05"},
+        {QStringLiteral("../up"), "..-up"},
+        {QStringLiteral(".."), "Unknown Batch"},
+        {QStringLiteral("."), "Unknown Batch"},
+        {QString(), "Unknown Batch"},
+        {QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), "ab"},
+        {QString(QChar(u'\0')), "Unknown Batch"},
+        {QStringLiteral("..."), "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.batchName.value_or("<none>").toStdString());
+        EXPECT_EQ(BulkExporter::batchFolderName(*makeSlideshow({}, AspectRatio::square, c.batchName)), c.folder);
+    }
+
+    const QString dest = path(QStringLiteral("pick/dest"));
+    runBatch({makeSlideshow({{0, kRed}}, AspectRatio::square, QStringLiteral(".."))}, dest);
+    EXPECT_EQ(filesIn(path(QStringLiteral("pick"))), QStringList{"dest"});
+    EXPECT_EQ(probe(dest + QStringLiteral("/Unknown Batch/Slideshow_1/Slide_1.png")), kRed);
+}
+
+TEST_F(ExportTest, SaveDialogsProposeNamesAndRunTheExportOnConfirm)
+{
+    QWidget window;
+    {
+        QFileDialog* dialog = ExportPanel::makeSlideshowDialog(&window);
+        EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Export"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Choose a folder name and location for exported slides"));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Slideshow_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d$"))
+                        .match(QFileInfo(dialog->selectedFiles().value(0)).fileName())
+                        .hasMatch());
+        delete dialog;
+    }
+    EXPECT_EQ(ExportPanel::proposedSlideshowFolderName(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))),
+              QStringLiteral("Slideshow_2026-03-04_05-06-07"));
+
+    // Batch: cancel does nothing, confirm runs the export with the flag set and cleared.
+    std::vector<bool> flags;
+    const auto show = makeSlideshow({{0, kRed}});
+    const auto findDialog = [&] { return window.findChild<QFileDialog*>(); };
+    ExportPanel::exportBatch({show}, QStringLiteral("Uncategorized"), &window, [&](bool on) { flags.push_back(on); });
+    QFileDialog* dialog = findDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Export Batch"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Choose a location for the batch export"));
+    EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("Export_Uncategorized"));
+    dialog->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(flags.empty());
+
+    ExportPanel::exportBatch({show}, QStringLiteral("Uncategorized"), &window, [&](bool on) { flags.push_back(on); });
+    dialog = findDialog();
+    ASSERT_NE(dialog, nullptr);
+    const QString dest = path(QStringLiteral("chosen"));
+    dialog->selectFile(dest);
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept is protected
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flags.size() == 2; }, 30000));
+    EXPECT_EQ(flags, (std::vector<bool>{true, false}));
+    EXPECT_EQ(probe(dest + QStringLiteral("/Unknown Batch/Slideshow_1/Slide_1.png")), kRed);
+
+    // Single: confirming writes the slides into the chosen folder.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ExportPanel::presentExportPanel(show, &window);
+    dialog = findDialog();
+    ASSERT_NE(dialog, nullptr);
+    const QString single = path(QStringLiteral("single"));
+    dialog->selectFile(single);
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept is protected
+    EXPECT_EQ(probe(single + QStringLiteral("/Slide_1.png")), kRed);
+    EXPECT_EQ(m_opener.opened, (QStringList{dest, single}));
+}
+
+} // namespace
+} // namespace fw

@@ -1,0 +1,253 @@
+#include "rendering/TextBlockPainter.h"
+
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace fw;
+
+namespace {
+
+// Paints one block on a canvas of W × H points filled with `background`, at
+// `pixelScale` pixels per point.
+QImage paintBlock(const TextBlock& block, QColor background, double pixelScale = 2.0)
+{
+    QImage image(qRound(block.containerSize.width() * pixelScale), qRound(block.containerSize.height() * pixelScale),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    QPainter p(&image);
+    p.scale(pixelScale, pixelScale);
+    TextBlockPainter::paint(p, block);
+    return image;
+}
+
+QColor pixelAt(const QImage& image, QPointF points, double pixelScale = 2.0)
+{
+    return image.pixelColor(static_cast<int>(points.x() * pixelScale), static_cast<int>(points.y() * pixelScale));
+}
+
+// The rectangle of line `index` in container points.
+QRectF placedLine(const TextBlock& block, int index)
+{
+    const auto layout = TextBlockPainter::layout(block);
+    const QRectF box = TextBlockPainter::boxRect(block);
+    const QRectF r = layout.lineRects.at(static_cast<size_t>(index));
+    return QRectF(box.topLeft() + r.topLeft() * block.scale, r.size() * block.scale);
+}
+
+TextBlock block(const QString& text, TextStyle style, QColor boxColor, bool isSubtitle = false)
+{
+    TextBlock b;
+    b.text = text;
+    b.style = style;
+    b.isSubtitle = isSubtitle;
+    b.containerSize = QSizeF(350, 400);
+    b.boxColor = boxColor;
+    return b;
+}
+
+bool near(QColor a, QColor b, int tolerance = 6)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+} // namespace
+
+TEST(TextBlockLines, SplitsAtEveryNewlineCharacterAndShowsEmptyPiecesAsSpaces)
+{
+    const struct {
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        {QString(), {" "}},
+        {"one", {"one"}},
+        {"a\r\nb", {"a", " ", "b"}},
+        {"last\n", {"last", " "}},
+        {QString("a") + QChar(0x0085) + "b" + QChar(0x2028) + "c" + QChar(0x2029) + "d", {"a", "b", "c", "d"}},
+        {"\n\n", {" ", " ", " "}},
+        {"  keep  spaces <b>", {"  keep  spaces <b>"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextBlockPainter::lines(c.text), c.lines) << c.text.toStdString();
+}
+
+TEST(TextBlockSize, BaseSizeFollowsTheContainerWidthWithinItsBounds)
+{
+    EXPECT_NEAR(TextBlockPainter::baseFontSize(120), 10.9714, 1e-3);
+    EXPECT_DOUBLE_EQ(TextBlockPainter::baseFontSize(350), 32.0);
+    EXPECT_DOUBLE_EQ(TextBlockPainter::baseFontSize(1080), 96.0);
+    EXPECT_DOUBLE_EQ(TextBlockPainter::baseFontSize(1050), 96.0);
+    EXPECT_DOUBLE_EQ(TextBlockPainter::baseFontSize(10), 3.2);
+    EXPECT_NEAR(TextBlockPainter::baseFontSize(67.5), 6.1714, 1e-3);
+}
+
+TEST(TextBlockSize, EachStyleHasItsFontFamilyWeightAndSize)
+{
+    const struct {
+        TextStyle style;
+        QString family;
+        int weight;
+        double size;
+    } cases[] = {
+        {TextStyle::classic, "Dosis", QFont::ExtraBold, 32.0},
+        {TextStyle::boxed, "Inter", QFont::Bold, 28.8},
+        {TextStyle::modern, "Inter", QFont::Black, 35.2},
+        {TextStyle::neon, "JetBrains Mono", QFont::Bold, 32.0},
+    };
+    for (const auto& c : cases) {
+        const QFont font = TextBlockPainter::lineFont(c.style, TextBlockPainter::baseFontSize(350));
+        EXPECT_NEAR(font.pointSizeF(), c.size, 1e-9);
+        const QFontInfo info(font);
+        EXPECT_EQ(info.family(), c.family) << "font not installed or not resolved";
+        EXPECT_EQ(info.weight(), c.weight) << c.family.toStdString();
+    }
+}
+
+TEST(TextBlockColors, BoxedTextIsBlackOnLightBoxesAndWhiteOnDarkOnes)
+{
+    const struct {
+        QColor box;
+        QColor text;
+    } cases[] = {
+        {Qt::white, Qt::black},       {Qt::black, Qt::white},           {QColor(128, 128, 128), Qt::black},
+        {QColor(127, 127, 127), Qt::white}, {QColor(255, 255, 0), Qt::black}, {QColor(), Qt::black},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextBlockPainter::lineTextColor(TextStyle::boxed, c.box), c.text) << c.box.name().toStdString();
+    EXPECT_EQ(TextBlockPainter::lineTextColor(TextStyle::classic, Qt::white), QColor(Qt::white));
+}
+
+TEST(TextBlockPixels, BoxedLineIsBackedByTheBoxColourWithBlackTextOnAWhiteBox)
+{
+    const QColor box(255, 220, 0); // light: black text
+    const TextBlock b = block("HHHH", TextStyle::boxed, box);
+    const QImage image = paintBlock(b, Qt::white);
+    const QRectF line = placedLine(b, 0);
+
+    // The left padding, vertically centred, is the box colour; beyond the rounded
+    // rectangle lies the untouched canvas.
+    EXPECT_TRUE(near(pixelAt(image, QPointF(line.left() + 4, line.center().y())), box));
+    EXPECT_TRUE(near(pixelAt(image, QPointF(line.left() - 3, line.center().y())), Qt::white));
+    EXPECT_TRUE(near(pixelAt(image, QPointF(line.left() + 0.6, line.top() + 0.6)), Qt::white, 40))
+        << "corner not rounded";
+
+    int black = 0;
+    for (double x = line.left(); x < line.right(); x += 0.5)
+        if (near(pixelAt(image, QPointF(x, line.center().y())), Qt::black, 30))
+            ++black;
+    EXPECT_GT(black, 10);
+}
+
+TEST(TextBlockPixels, EmptyBoxedTextIsOneSmallBox)
+{
+    const QColor box(30, 90, 200);
+    const TextBlock b = block(QString(), TextStyle::boxed, box);
+    const auto layout = TextBlockPainter::layout(b);
+    ASSERT_EQ(layout.lineRects.size(), 1u);
+    const QRectF line = placedLine(b, 0);
+    EXPECT_LT(line.width(), 30.0);
+    EXPECT_GT(line.width(), 16.0);
+
+    const QImage image = paintBlock(b, Qt::white);
+    EXPECT_TRUE(near(pixelAt(image, line.center()), box));
+    EXPECT_TRUE(near(pixelAt(image, line.center() + QPointF(line.width(), 0)), Qt::white));
+    EXPECT_TRUE(near(pixelAt(image, line.center() + QPointF(0, line.height())), Qt::white));
+}
+
+TEST(TextBlockPixels, ClassicOutlineTakesTheBoxColourAndVanishesWhenItIsClear)
+{
+    const QColor grey(128, 128, 128);
+    auto bluePixels = [&](const QColor& boxColor) {
+        const TextBlock b = block("IIII", TextStyle::classic, boxColor);
+        const QImage image = paintBlock(b, grey);
+        const QRectF line = placedLine(b, 0);
+        int blue = 0;
+        int white = 0;
+        for (double x = line.left(); x < line.right(); x += 0.25) {
+            const QColor c = pixelAt(image, QPointF(x, line.center().y()));
+            if (c.blue() - c.red() > 80)
+                ++blue;
+            if (near(c, Qt::white, 10))
+                ++white;
+        }
+        EXPECT_GT(white, 4);
+        return blue;
+    };
+    EXPECT_GT(bluePixels(QColor(0, 0, 255)), 8);
+    EXPECT_EQ(bluePixels(Qt::transparent), 0);
+}
+
+TEST(TextBlockPixels, DarkBackingOnModernAndNeonSubtitlesOnly)
+{
+    const struct {
+        TextStyle style;
+        bool isSubtitle;
+        bool backed;
+    } cases[] = {
+        {TextStyle::modern, true, true},  {TextStyle::neon, true, true},      {TextStyle::modern, false, false},
+        {TextStyle::neon, false, false},  {TextStyle::classic, true, false},
+    };
+    for (const auto& c : cases) {
+        const TextBlock b = block("Line one\n", c.style, Qt::transparent, c.isSubtitle);
+        const QImage image = paintBlock(b, Qt::white);
+        // The blank second line holds no glyph: its middle shows the backing or the canvas.
+        const QRectF blank = placedLine(b, 1);
+        const QColor probe = pixelAt(image, QPointF(blank.left() + 5, blank.center().y()));
+        if (c.backed)
+            EXPECT_LT(probe.green(), 140) << static_cast<int>(c.style);
+        else
+            EXPECT_GT(probe.green(), 150) << static_cast<int>(c.style);
+    }
+}
+
+TEST(TextBlockPixels, EmojiRenderInColour)
+{
+    const TextBlock b = block(QString::fromUtf8("\xF0\x9F\x98\x80"), TextStyle::classic, Qt::transparent);
+    const QImage image = paintBlock(b, QColor(40, 40, 40));
+    const QRectF line = placedLine(b, 0);
+    int yellow = 0;
+    for (double y = line.top(); y < line.bottom(); y += 0.5)
+        for (double x = line.left(); x < line.right(); x += 0.5) {
+            const QColor c = pixelAt(image, QPointF(x, y));
+            if (c.red() > 180 && c.green() > 120 && c.blue() < 90)
+                ++yellow;
+        }
+    EXPECT_GT(yellow, 40);
+}
+
+TEST(TextBlockPlacement, BoxIsNineTenthsWideCentredAtThePositionAndMagnifiedAboutItsCentre)
+{
+    TextBlock b = block("Hi\nthere", TextStyle::boxed, Qt::red);
+    b.containerSize = QSizeF(400, 800);
+    b.position = QPointF(0.25, 0.75);
+    const QRectF box = TextBlockPainter::boxRect(b);
+    EXPECT_NEAR(box.width(), 360.0, 1e-9);
+    EXPECT_NEAR(box.center().x(), 100.0, 1e-9);
+    EXPECT_NEAR(box.center().y(), 600.0, 1e-9);
+
+    // Two lines overlap by one point.
+    const auto layout = TextBlockPainter::layout(b);
+    ASSERT_EQ(layout.lineRects.size(), 2u);
+    EXPECT_NEAR(layout.lineRects[1].top(), layout.lineRects[0].bottom() - 1.0, 1e-9);
+    EXPECT_NEAR(layout.boxSize.height(), layout.lineRects[1].bottom(), 1e-9);
+    EXPECT_NEAR(layout.lineRects[0].center().x(), 180.0, 1e-9);
+
+    b.scale = 2.0;
+    const QRectF big = TextBlockPainter::boxRect(b);
+    EXPECT_NEAR(big.width(), 720.0, 1e-9);
+    EXPECT_NEAR(big.height(), 2 * box.height(), 1e-9);
+    EXPECT_EQ(big.center(), box.center());
+
+    // A gesture in progress scales and moves on top of that.
+    const QRectF live = TextBlockPainter::boxRect(b, 0.5, QPointF(10, -20));
+    EXPECT_NEAR(live.width(), 360.0, 1e-9);
+    EXPECT_NEAR(live.center().x(), 110.0, 1e-9);
+    EXPECT_NEAR(live.center().y(), 580.0, 1e-9);
+
+    // The magnified backing covers points the natural one does not reach.
+    const QImage image = paintBlock(b, Qt::white, 1.0);
+    const QRectF line = placedLine(b, 0);
+    EXPECT_TRUE(near(pixelAt(image, QPointF(line.left() + 6, line.top() + line.height() / 2), 1.0), Qt::red));
+}
