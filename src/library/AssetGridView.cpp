@@ -1,0 +1,123 @@
+#include "library/AssetGridView.h"
+
+#include "library/AssetGridModel.h"
+#include "library/TileImageCache.h"
+
+#include <QResizeEvent>
+#include <QScrollBar>
+
+namespace fw {
+
+namespace {
+constexpr int spinnerStepMs = 90;
+constexpr int spinnerStepDegrees = 45;
+} // namespace
+
+AssetGridView::AssetGridView(const AssetTileStyle& style, const Columns& columns, QWidget* parent)
+    : QListView(parent), m_columns(columns)
+{
+    const qreal dpr = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    m_images = new TileImageCache(int(std::ceil(style.imageSide * dpr)), this);
+    m_delegate = new AssetTileDelegate(style, *m_images, this);
+    setItemDelegate(m_delegate);
+
+    setViewMode(QListView::IconMode);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setUniformItemSizes(true);
+    setSpacing(0);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalScrollBar()->setSingleStep(24);
+    viewport()->setBackgroundRole(QPalette::Window);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+
+    connect(m_images, &TileImageCache::imageArrived, this, [this] { viewport()->update(); });
+    m_spinnerTimer.setInterval(spinnerStepMs);
+    connect(&m_spinnerTimer, &QTimer::timeout, this, &AssetGridView::turnSpinner);
+    updateColumns();
+}
+
+AssetGridView::~AssetGridView() = default;
+
+void AssetGridView::updateColumns()
+{
+    const int width = std::max(1, viewport()->width());
+    const int available = std::max(m_columns.minimum, width - 2 * m_columns.padding);
+    const int count = std::max(1, (available + m_columns.spacing) / (m_columns.minimum + m_columns.spacing));
+    int column = (available - (count - 1) * m_columns.spacing) / count;
+    if (m_columns.maximum)
+        column = std::min(column, *m_columns.maximum);
+    column = std::max(column, m_columns.minimum);
+    // The cells share the width evenly; one pixel spare so a row never wraps early.
+    const int cellWidth = std::max(column, (width - 1) / count);
+    const int top = m_columns.rowSpacing / 2;
+    const int cellHeight = top + m_delegate->tileHeight(font()) + (m_columns.rowSpacing - top);
+
+    m_columnCount = count;
+    m_columnWidth = column;
+    m_delegate->setCellGeometry(QSize(cellWidth, cellHeight), column, top);
+    if (gridSize() != QSize(cellWidth, cellHeight))
+        setGridSize(QSize(cellWidth, cellHeight));
+}
+
+void AssetGridView::resizeEvent(QResizeEvent* event)
+{
+    updateColumns();
+    QListView::resizeEvent(event);
+}
+
+void AssetGridView::paintEvent(QPaintEvent* event)
+{
+    m_delegate->setSpinnerAngle(m_spinnerAngle);
+    m_delegate->takePaintedSpinner();
+    QListView::paintEvent(event);
+    // Keep turning only while a spinner is on screen.
+    if (m_delegate->takePaintedSpinner()) {
+        if (!m_spinnerTimer.isActive())
+            m_spinnerTimer.start();
+    } else {
+        m_spinnerTimer.stop();
+    }
+}
+
+void AssetGridView::turnSpinner()
+{
+    m_spinnerAngle = (m_spinnerAngle + spinnerStepDegrees) % 360;
+    viewport()->update();
+}
+
+QRect AssetGridView::tileImageRect(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return {};
+    return m_delegate->imageRect(visualRect(index), index.data(Qt::DisplayRole).toString(), font());
+}
+
+QModelIndex AssetGridView::tileImageAt(const QPoint& viewportPoint) const
+{
+    const QModelIndex index = indexAt(viewportPoint);
+    if (!index.isValid() || index.data(AssetGridModel::AddTileRole).toBool())
+        return {};
+    return tileImageRect(index).contains(viewportPoint) ? index : QModelIndex();
+}
+
+QModelIndex AssetGridView::tileAt(const QPoint& viewportPoint) const
+{
+    const QModelIndex index = indexAt(viewportPoint);
+    if (!index.isValid() || index.data(AssetGridModel::AddTileRole).toBool())
+        return {};
+    const QString name = index.data(Qt::DisplayRole).toString();
+    const QRect cell = visualRect(index);
+    const QRect stack = m_delegate->imageRect(cell, name, font()) | m_delegate->captionRect(cell, name, font());
+    return stack.contains(viewportPoint) ? index : QModelIndex();
+}
+
+} // namespace fw

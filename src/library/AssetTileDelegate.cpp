@@ -1,0 +1,238 @@
+#include "library/AssetTileDelegate.h"
+
+#include "app/Palette.h"
+#include "library/AssetGridModel.h"
+#include "library/TileImageCache.h"
+#include "rendering/SystemColors.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace fw {
+
+AssetTileStyle AssetTileStyle::library()
+{
+    AssetTileStyle s;
+    s.imageSide = 150;
+    s.cornerRadius = 12;
+    s.shadow = true;
+    s.spinner = true;
+    s.captionCentered = true;
+    s.captionSecondary = true;
+    s.captionSpacing = 8;
+    return s;
+}
+
+AssetTileStyle AssetTileStyle::collection()
+{
+    AssetTileStyle s;
+    s.imageSide = 150;
+    s.cornerRadius = 8;
+    s.captionCentered = false;
+    s.captionSecondary = false;
+    s.captionSpacing = 8;
+    return s;
+}
+
+AssetTileStyle AssetTileStyle::sheet()
+{
+    AssetTileStyle s;
+    s.imageSide = 100;
+    s.cornerRadius = 8;
+    s.caption = false;
+    s.ticks = true;
+    return s;
+}
+
+AssetTileDelegate::AssetTileDelegate(const AssetTileStyle& style, TileImageCache& images, QObject* parent)
+    : QStyledItemDelegate(parent), m_style(style), m_images(images)
+{
+}
+
+QFont AssetTileDelegate::captionFont(const QFont& base)
+{
+    QFont font = base;
+    if (base.pointSizeF() > 0)
+        font.setPointSizeF(base.pointSizeF() * 0.85);
+    else
+        font.setPixelSize(std::max(8, int(base.pixelSize() * 0.85)));
+    return font;
+}
+
+void AssetTileDelegate::setCellGeometry(QSize cell, int columnWidth, int topInset)
+{
+    m_cell = cell;
+    m_columnWidth = columnWidth;
+    m_topInset = topInset;
+}
+
+int AssetTileDelegate::tileHeight(const QFont& font) const
+{
+    int height = m_style.imageSide;
+    if (m_style.caption)
+        height += m_style.captionSpacing + QFontMetrics(captionFont(font)).height();
+    return height;
+}
+
+bool AssetTileDelegate::takePaintedSpinner()
+{
+    return std::exchange(m_paintedSpinner, false);
+}
+
+namespace {
+
+// The column of a cell: centred in it, as wide as the grid's column.
+QRect columnRect(const QRect& cell, int columnWidth, int topInset)
+{
+    const int width = std::min(columnWidth, cell.width());
+    return QRect(cell.x() + (cell.width() - width) / 2, cell.y() + topInset, width, cell.height() - topInset);
+}
+
+QPainterPath roundedSquare(const QRectF& rect, qreal radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+} // namespace
+
+QRect AssetTileDelegate::imageRect(const QRect& cell, const QString& name, const QFont& font) const
+{
+    const QRect column = columnRect(cell, m_columnWidth, m_topInset);
+    const int side = m_style.imageSide;
+    if (m_style.captionCentered || !m_style.caption)
+        return QRect(column.x() + (column.width() - side) / 2, column.y(), side, side);
+    // Leading stack: as wide as its widest line (up to the column), centred
+    // in the column, the image at its leading edge.
+    const int textWidth = QFontMetrics(captionFont(font)).horizontalAdvance(name);
+    const int stackWidth = std::clamp(textWidth, side, std::max(side, column.width()));
+    const int x = column.x() + (column.width() - stackWidth) / 2;
+    return QRect(x, column.y(), side, side);
+}
+
+QRect AssetTileDelegate::captionRect(const QRect& cell, const QString& name, const QFont& font) const
+{
+    if (!m_style.caption)
+        return {};
+    const QRect column = columnRect(cell, m_columnWidth, m_topInset);
+    const QRect image = imageRect(cell, name, font);
+    const int height = QFontMetrics(captionFont(font)).height();
+    const int y = image.bottom() + 1 + m_style.captionSpacing;
+    if (m_style.captionCentered)
+        return QRect(column.x(), y, column.width(), height);
+    const int stackWidth = std::max(image.width(), std::min(column.right() + 1 - image.x(), column.width()));
+    return QRect(image.x(), y, stackWidth, height);
+}
+
+void AssetTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (index.data(AssetGridModel::AddTileRole).toBool())
+        return; // the add tile is a button of its own
+    const QString name = index.data(Qt::DisplayRole).toString();
+    const QString path = index.data(AssetGridModel::FilePathRole).toString();
+    const bool ticked = m_style.ticks && index.data(AssetGridModel::TickedRole).toBool();
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    paintImage(painter, imageRect(option.rect, name, option.font), path, ticked);
+
+    if (m_style.caption) {
+        const QFont font = captionFont(option.font);
+        const QRect caption = captionRect(option.rect, name, option.font);
+        painter->setFont(font);
+        painter->setPen(m_style.captionSecondary ? Palette::secondaryLabel() : Palette::label());
+        const QString shown = QFontMetrics(font).elidedText(name, Qt::ElideRight, caption.width());
+        painter->drawText(caption, Qt::TextSingleLine | Qt::AlignVCenter
+                                       | (m_style.captionCentered ? Qt::AlignHCenter : Qt::AlignLeft),
+                          shown);
+    }
+    painter->restore();
+}
+
+void AssetTileDelegate::paintImage(QPainter* painter, const QRectF& rect, const QString& path, bool ticked) const
+{
+    const QPainterPath clip = roundedSquare(rect, m_style.cornerRadius);
+    if (m_style.shadow) {
+        // A soft dark edge of about 2 points all round, without offset.
+        painter->setPen(Qt::NoPen);
+        for (int i = 3; i >= 1; --i) {
+            QColor shade(0, 0, 0, 28 - i * 7);
+            painter->setBrush(shade);
+            painter->drawPath(roundedSquare(rect.adjusted(-i * 0.7, -i * 0.7, i * 0.7, i * 0.7),
+                                            m_style.cornerRadius + i * 0.7));
+        }
+    }
+
+    painter->save();
+    painter->setClipPath(clip, Qt::IntersectClip);
+    if (ticked)
+        painter->setOpacity(0.6);
+    if (const QImage* image = m_images.image(path); image && !image->isNull()) {
+        // Fill: keep the image's proportions and cover the whole square.
+        const QSizeF size = QSizeF(image->size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2,
+                            size.width(), size.height());
+        painter->drawImage(target, *image);
+    } else {
+        painter->fillRect(rect, SystemColors::systemGray(0.2));
+        if (m_style.spinner)
+            paintSpinner(painter, rect);
+    }
+    painter->restore();
+
+    if (ticked)
+        paintTick(painter, rect);
+}
+
+void AssetTileDelegate::paintSpinner(QPainter* painter, const QRectF& rect) const
+{
+    m_paintedSpinner = true;
+    constexpr int spokes = 8;
+    const QPointF centre = rect.center();
+    const qreal outer = 9, inner = 4.5;
+    painter->save();
+    painter->translate(centre);
+    painter->rotate(m_spinnerAngle);
+    for (int i = 0; i < spokes; ++i) {
+        QColor colour = Palette::label();
+        colour.setAlphaF(float(0.15 + 0.7 * (i + 1) / spokes));
+        painter->setPen(QPen(colour, 2.2, Qt::SolidLine, Qt::RoundCap));
+        const qreal angle = qDegreesToRadians(360.0 * i / spokes);
+        painter->drawLine(QPointF(std::cos(angle) * inner, std::sin(angle) * inner),
+                          QPointF(std::cos(angle) * outer, std::sin(angle) * outer));
+    }
+    painter->restore();
+}
+
+void AssetTileDelegate::paintTick(QPainter* painter, const QRectF& imageRect) const
+{
+    // A filled blue circle with a white check, on a white disc, 4 points in
+    // from the bottom-trailing corner.
+    constexpr qreal symbol = 20;
+    const QRectF disc(imageRect.right() - 4 - symbol, imageRect.bottom() - 4 - symbol, symbol, symbol);
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(Qt::white);
+    painter->drawEllipse(disc);
+    painter->setBrush(QColor(0, 122, 255));
+    painter->drawEllipse(disc.adjusted(1, 1, -1, -1));
+    QPainterPath check;
+    check.moveTo(disc.left() + symbol * 0.28, disc.top() + symbol * 0.52);
+    check.lineTo(disc.left() + symbol * 0.44, disc.top() + symbol * 0.68);
+    check.lineTo(disc.left() + symbol * 0.72, disc.top() + symbol * 0.34);
+    painter->setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(check);
+    painter->restore();
+}
+
+QSize AssetTileDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return m_cell;
+}
+
+} // namespace fw
