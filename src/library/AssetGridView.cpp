@@ -9,15 +9,15 @@
 namespace fw {
 
 namespace {
-constexpr int spinnerStepMs = 90;
-constexpr int spinnerStepDegrees = 45;
+constexpr int spinnerStepMs = 83; // a turn of 12 steps a second
+constexpr int spinnerSteps = 12;
 } // namespace
 
 AssetGridView::AssetGridView(const AssetTileStyle& style, const Columns& columns, QWidget* parent)
     : QListView(parent), m_columns(columns)
 {
     const qreal dpr = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
-    m_images = new TileImageCache(int(std::ceil(style.imageSide * dpr)), this);
+    m_images = new TileImageCache(int(std::ceil(style.imageSide * dpr)), nullptr, this);
     m_delegate = new AssetTileDelegate(style, *m_images, this);
     setItemDelegate(m_delegate);
 
@@ -39,7 +39,8 @@ AssetGridView::AssetGridView(const AssetTileStyle& style, const Columns& columns
     viewport()->setBackgroundRole(QPalette::Window);
     setAttribute(Qt::WA_MacShowFocusRect, false);
 
-    connect(m_images, &TileImageCache::imageArrived, this, [this] { viewport()->update(); });
+    connect(m_images, &TileImageCache::changed, this, [this] { viewport()->update(); });
+    m_images->setRowWanted([this](int row) { return isRowNearView(row); });
     m_spinnerTimer.setInterval(spinnerStepMs);
     connect(&m_spinnerTimer, &QTimer::timeout, this, &AssetGridView::turnSpinner);
     updateColumns();
@@ -68,6 +69,17 @@ void AssetGridView::updateColumns()
         setGridSize(QSize(cellWidth, cellHeight));
 }
 
+bool AssetGridView::isRowNearView(int row) const
+{
+    // Rows within one screen above or below what is shown.
+    const QSize cell = gridSize();
+    if (row < 0 || cell.isEmpty() || m_columnCount < 1)
+        return false;
+    const int rowTop = (row / m_columnCount) * cell.height() - verticalOffset();
+    const int height = viewport()->height();
+    return rowTop + cell.height() >= -height && rowTop <= 2 * height;
+}
+
 void AssetGridView::resizeEvent(QResizeEvent* event)
 {
     updateColumns();
@@ -76,7 +88,7 @@ void AssetGridView::resizeEvent(QResizeEvent* event)
 
 void AssetGridView::paintEvent(QPaintEvent* event)
 {
-    m_delegate->setSpinnerAngle(m_spinnerAngle);
+    m_delegate->setSpinnerStep(m_spinnerStep);
     m_delegate->takePaintedSpinner();
     QListView::paintEvent(event);
     // Keep turning only while a spinner is on screen.
@@ -90,7 +102,7 @@ void AssetGridView::paintEvent(QPaintEvent* event)
 
 void AssetGridView::turnSpinner()
 {
-    m_spinnerAngle = (m_spinnerAngle + spinnerStepDegrees) % 360;
+    m_spinnerStep = (m_spinnerStep + 1) % spinnerSteps;
     viewport()->update();
 }
 

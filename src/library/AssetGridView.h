@@ -42,6 +42,8 @@ public:
     // The tile under a viewport point, image or caption; invalid elsewhere.
     QModelIndex tileAt(const QPoint& viewportPoint) const;
     QRect tileImageRect(const QModelIndex& index) const;
+    // Whether a row lies on screen or within one screen of it.
+    bool isRowNearView(int row) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -55,7 +57,7 @@ private:
     TileImageCache* m_images = nullptr;
     AssetTileDelegate* m_delegate = nullptr;
     QTimer m_spinnerTimer;
-    int m_spinnerAngle = 0;
+    int m_spinnerStep = 0;
     int m_columnCount = 1;
     int m_columnWidth = 150;
 };

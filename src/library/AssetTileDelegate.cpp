@@ -3,12 +3,11 @@
 #include "app/Palette.h"
 #include "library/AssetGridModel.h"
 #include "library/TileImageCache.h"
-#include "rendering/SystemColors.h"
+#include "library/LoadedImageView.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtMath>
 
 namespace fw {
 
@@ -138,7 +137,7 @@ void AssetTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    paintImage(painter, imageRect(option.rect, name, option.font), path, ticked);
+    paintImage(painter, imageRect(option.rect, name, option.font), path, index.row(), ticked);
 
     if (m_style.caption) {
         const QFont font = captionFont(option.font);
@@ -153,7 +152,8 @@ void AssetTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->restore();
 }
 
-void AssetTileDelegate::paintImage(QPainter* painter, const QRectF& rect, const QString& path, bool ticked) const
+void AssetTileDelegate::paintImage(QPainter* painter, const QRectF& rect, const QString& path, int row,
+                                   bool ticked) const
 {
     const QPainterPath clip = roundedSquare(rect, m_style.cornerRadius);
     if (m_style.shadow) {
@@ -171,41 +171,20 @@ void AssetTileDelegate::paintImage(QPainter* painter, const QRectF& rect, const 
     painter->setClipPath(clip, Qt::IntersectClip);
     if (ticked)
         painter->setOpacity(0.6);
-    if (const QImage* image = m_images.image(path); image && !image->isNull()) {
-        // Fill: keep the image's proportions and cover the whole square.
-        const QSizeF size = QSizeF(image->size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
-        const QRectF target(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2,
-                            size.width(), size.height());
-        painter->drawImage(target, *image);
+    const LoadedImage& image = m_images.image(path, row);
+    if (m_style.spinner) {
+        LoadedImageView::assetCellImage(*painter, rect, image, m_spinnerStep);
+        if (image.phase() != LoadedImage::Phase::success)
+            m_paintedSpinner = true;
+    } else if (image.phase() == LoadedImage::Phase::success) {
+        LoadedImageView::resizableLoadedImage(*painter, rect, image.image());
     } else {
-        painter->fillRect(rect, SystemColors::systemGray(0.2));
-        if (m_style.spinner)
-            paintSpinner(painter, rect);
+        LoadedImageView::grayImagePlaceholder(*painter, rect);
     }
     painter->restore();
 
     if (ticked)
         paintTick(painter, rect);
-}
-
-void AssetTileDelegate::paintSpinner(QPainter* painter, const QRectF& rect) const
-{
-    m_paintedSpinner = true;
-    constexpr int spokes = 8;
-    const QPointF centre = rect.center();
-    const qreal outer = 9, inner = 4.5;
-    painter->save();
-    painter->translate(centre);
-    painter->rotate(m_spinnerAngle);
-    for (int i = 0; i < spokes; ++i) {
-        QColor colour = Palette::label();
-        colour.setAlphaF(float(0.15 + 0.7 * (i + 1) / spokes));
-        painter->setPen(QPen(colour, 2.2, Qt::SolidLine, Qt::RoundCap));
-        const qreal angle = qDegreesToRadians(360.0 * i / spokes);
-        painter->drawLine(QPointF(std::cos(angle) * inner, std::sin(angle) * inner),
-                          QPointF(std::cos(angle) * outer, std::sin(angle) * outer));
-    }
-    painter->restore();
 }
 
 void AssetTileDelegate::paintTick(QPainter* painter, const QRectF& imageRect) const

@@ -47,8 +47,8 @@ public:
     QRect imageRect(const QRect& cell, const QString& name, const QFont& font) const;
     QRect captionRect(const QRect& cell, const QString& name, const QFont& font) const;
 
-    // The angle (degrees) of the loading spinner, turned by the grid.
-    void setSpinnerAngle(int degrees) { m_spinnerAngle = degrees; }
+    // The step (0..11) of the loading spinner's turn, advanced by the grid.
+    void setSpinnerStep(int step) { m_spinnerStep = step; }
     // Whether a spinner was painted since the last reset: the grid keeps
     // turning it only while one is on screen.
     bool takePaintedSpinner();
@@ -59,8 +59,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    void paintImage(QPainter* painter, const QRectF& rect, const QString& path, bool ticked) const;
-    void paintSpinner(QPainter* painter, const QRectF& rect) const;
+    void paintImage(QPainter* painter, const QRectF& rect, const QString& path, int row, bool ticked) const;
     void paintTick(QPainter* painter, const QRectF& imageRect) const;
 
     AssetTileStyle m_style;
@@ -68,7 +67,7 @@ private:
     QSize m_cell{170, 200};
     int m_columnWidth = 150;
     int m_topInset = 10;
-    int m_spinnerAngle = 0;
+    int m_spinnerStep = 0;
     mutable bool m_paintedSpinner = false;
 };
 

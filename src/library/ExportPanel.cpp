@@ -28,6 +28,12 @@ QFileDialog* makeDialog(QWidget* parent, const QString& prompt, const QString& m
     return dialog;
 }
 
+QString chosenPath(const QFileDialog& dialog)
+{
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.front();
+}
+
 } // namespace
 
 QString ExportPanel::proposedSlideshowFolderName(const QDateTime& now)
@@ -56,7 +62,9 @@ QFileDialog* ExportPanel::makeBatchDialog(const QString& groupName, QWidget* par
 void ExportPanel::presentExportPanel(const std::shared_ptr<Slideshow>& slideshow, QWidget* parent)
 {
     QFileDialog* dialog = makeSlideshowDialog(parent);
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [slideshow](const QString& path) {
+    // accepted comes once the dialog is hidden: the export never runs under it.
+    QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, slideshow]() {
+        const QString path = chosenPath(*dialog);
         if (!path.isEmpty())
             SlideExporter::writeSlideImages(*slideshow, path);
     });
@@ -69,9 +77,9 @@ void ExportPanel::exportBatch(std::vector<std::shared_ptr<Slideshow>> slideshows
     QFileDialog* dialog = makeBatchDialog(groupName, parent);
     // The export outlives the dialog: its completion is tied to the caller.
     QPointer<QWidget> caller(parent);
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
-                     [slideshows = std::move(slideshows), caller, setExporting = std::move(setExporting)](
-                         const QString& path) {
+    QObject::connect(dialog, &QDialog::accepted, dialog,
+                     [dialog, slideshows = std::move(slideshows), caller, setExporting = std::move(setExporting)]() {
+                         const QString path = chosenPath(*dialog);
                          if (!path.isEmpty())
                              runBatchExport(slideshows, path, caller.data(), setExporting);
                      });

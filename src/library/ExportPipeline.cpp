@@ -9,8 +9,19 @@ ExportPipeline::ExportPipeline(Writer writer, QObject* parent) : QObject(parent)
 {
     // Enough slides ahead to keep every pool thread busy, few enough that
     // finished PNGs waiting for an earlier, slower slide stay bounded.
-    m_window = std::size_t(std::max(1, QThreadPool::globalInstance()->maxThreadCount())) * 2;
+    m_window = std::size_t(std::max(1, threadPool().maxThreadCount())) * 2;
     connect(&m_watcher, &QFutureWatcher<QByteArray>::finished, this, &ExportPipeline::pump);
+}
+
+QThreadPool& ExportPipeline::threadPool()
+{
+    // Each thread keeps about 130 MB of buffers for 9:16 slides: let them go
+    // soon after an export rather than after the default 30 s.
+    struct ExportPool : QThreadPool {
+        ExportPool() { setExpiryTimeout(2000); }
+    };
+    static ExportPool pool;
+    return pool;
 }
 
 ExportPipeline::~ExportPipeline()
@@ -40,7 +51,7 @@ void ExportPipeline::topUp()
         const Step& step = m_steps[m_submitted++];
         if (!step.isSlide)
             continue;
-        m_inFlight.push_back(QtConcurrent::run(QThreadPool::globalInstance(),
+        m_inFlight.push_back(QtConcurrent::run(&threadPool(),
                                                [job = step.job, cancelled = m_cancelled]() {
                                                    if (cancelled->load())
                                                        return QByteArray();

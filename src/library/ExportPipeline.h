@@ -6,6 +6,7 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -14,7 +15,7 @@
 
 namespace fw {
 
-// Draws and encodes slides on the global thread pool, several at a time,
+// Draws and encodes slides on the export thread pool, several at a time,
 // while the owning thread performs the steps (folder making, file writing)
 // strictly in the order they were added. A step that says stop ends the run:
 // nothing after it is performed and work still in flight is dropped.
@@ -27,6 +28,10 @@ public:
     using Writer = std::function<bool(const SlideExportJob& job, const QByteArray& png)>;
 
     explicit ExportPipeline(Writer writer, QObject* parent = nullptr);
+    // Export's own pool (one thread per core by default), apart from the
+    // global one so that thumbnail loading goes on during an export, and
+    // idle threads give their buffers back after the pool's expiry time.
+    static QThreadPool& threadPool();
     ~ExportPipeline() override;
 
     void addAction(Action action);

@@ -7,9 +7,11 @@
 #include "model/Slide.h"
 #include "model/Slideshow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QThread>
 
 #include <filesystem>
 #include <system_error>
@@ -40,45 +42,63 @@ SlideExportJob SlideExporter::makeJob(const Slide& slide, AspectRatio ratio, con
 
 namespace {
 
-// Any thread. Draws into `target`, reusing it when it has the right size.
-bool renderInto(const SlideExportJob& job, QImage& target)
+// The large buffers of one slide. Pool threads keep theirs from slide to
+// slide (a fresh 33-48 MB image costs tens of milliseconds in page faults)
+// until the pool lets the thread go; the main thread, which may help out
+// while it waits, never keeps them.
+struct WorkBuffers {
+    QImage background; // the decoded photo
+    QImage rendered;
+    PngEncoder encoder;
+    QByteArray png;
+};
+
+template <typename F>
+auto withBuffers(F&& f)
 {
-    // The decoded photo is the largest buffer of an export; reading into the
-    // same image again lets the reader skip a fresh allocation.
-    thread_local QImage background;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        WorkBuffers local;
+        return f(local);
+    }
+    thread_local WorkBuffers buffers;
+    return f(buffers);
+}
+
+// Any thread. Draws into buffers.rendered, reusing it when it has the right size.
+bool renderInto(const SlideExportJob& job, WorkBuffers& buffers)
+{
     bool haveImage = false;
     if (job.imageURL) {
         QImageReader reader(*job.imageURL);
         reader.setAutoTransform(true);
-        haveImage = reader.read(&background);
+        // Reading into the same image again lets the reader skip a fresh allocation.
+        haveImage = reader.read(&buffers.background);
     }
-    SlidePainter::renderSlideInto(target, QSizeF(SlideExporter::exportFrameSize(job.aspectRatio)),
-                                  SlideExporter::exportRenderScale, job.content, haveImage ? &background : nullptr,
-                                  job.fallback);
-    return !target.isNull();
+    SlidePainter::renderSlideInto(buffers.rendered, QSizeF(SlideExporter::exportFrameSize(job.aspectRatio)),
+                                  SlideExporter::exportRenderScale, job.content,
+                                  haveImage ? &buffers.background : nullptr, job.fallback);
+    return !buffers.rendered.isNull();
 }
 
 } // namespace
 
 QImage SlideExporter::renderSlide(const SlideExportJob& job)
 {
-    QImage image;
-    if (!renderInto(job, image))
+    WorkBuffers buffers;
+    if (!renderInto(job, buffers))
         return {};
-    return image;
+    return buffers.rendered;
 }
 
 QByteArray SlideExporter::renderSlidePng(const SlideExportJob& job)
 {
-    thread_local QImage rendered;
-    if (!renderInto(job, rendered))
-        return {};
-    thread_local PngEncoder encoder;
-    thread_local QByteArray buffer;
-    if (!encoder.encode(rendered, buffer))
-        return {};
-    // A right-sized copy; the large working buffer stays with the thread.
-    return QByteArray(buffer.constData(), buffer.size());
+    return withBuffers([&job](WorkBuffers& buffers) {
+        if (!renderInto(job, buffers) || !buffers.encoder.encode(buffers.rendered, buffers.png))
+            return QByteArray();
+        // A right-sized copy; the large working buffer stays with the thread.
+        return QByteArray(buffers.png.constData(), buffers.png.size());
+    });
 }
 
 std::optional<ExportError> SlideExporter::makeFolder(const QString& path)

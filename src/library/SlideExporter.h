@@ -55,7 +55,7 @@ public:
     // ascending order as Slide_1.png, Slide_2.png, ..., then opens the folder.
     // A folder or file failure prints "Failed to export: <description>", stops
     // and leaves the folder unopened. Blocks until done; drawing runs on the
-    // global thread pool. True when it ran to its end.
+    // export thread pool. True when it ran to its end.
     static bool writeSlideImages(const Slideshow& slideshow, const QString& folder);
 };
 

@@ -1,43 +1,50 @@
 #pragma once
 
+#include "library/LoadedImage.h"
+
 #include <QCache>
-#include <QImage>
 #include <QObject>
-#include <QSize>
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace fw {
 
-// The images of one grid's tiles, asked for by path as tiles are painted, so
-// only tiles that are on screen load. Loads run off the main thread and
-// arrive through imageArrived(); until then (and for good when a file cannot
-// be read) a tile has no image and shows its placeholder. Bounded: tiles
-// scrolled far away give their images back and load again when they return.
+// The loaded images of one grid's tiles, asked for by path as tiles are
+// painted, so only tiles that are on screen load. Loads go through the
+// shared image loader; changed() asks the grid to repaint. A decode waits
+// while its tile is scrolled far away. Bounded: images of tiles long out of
+// sight are given back and load again when their tiles return.
 class TileImageCache final : public QObject {
     Q_OBJECT
 public:
-    // pixelSize: the tile's square side in device pixels; images are decoded
-    // near that size, never at full resolution.
-    explicit TileImageCache(int pixelSide, QObject* parent = nullptr);
+    // pixelSide: the tile's square side in device pixels; images are decoded
+    // to cover that, never at full resolution.
+    TileImageCache(int pixelSide, ImageLoader* loader = nullptr, QObject* parent = nullptr);
     ~TileImageCache() override;
 
-    // The loaded image, or null while loading or after a failure. The first
-    // ask for a path starts its load.
-    const QImage* image(const QString& path);
-    bool hasFailed(const QString& path) const;
+    // The image of the tile at `row` showing `path` (empty: none), with its
+    // load started or moved to the front when it has not arrived yet.
+    const LoadedImage& image(const QString& path, int row);
+
+    // Whether a tile's decode should go ahead (set by the grid: near the
+    // visible rows). Unset: always.
+    void setRowWanted(std::function<bool(int row)> wanted) { m_rowWanted = std::move(wanted); }
     int pixelSide() const { return m_pixelSide; }
+    int size() const { return m_entries.size(); }
 
 signals:
-    void imageArrived(const QString& path);
+    void changed();
 
 private:
     struct Entry {
-        enum class State { Loading, Loaded, Failed } state = State::Loading;
-        QImage image;
+        std::unique_ptr<LoadedImage> image;
+        int row = -1;
     };
-    void deliver(const QString& path, const QImage& image);
 
     int m_pixelSide;
+    ImageLoader* m_loader;
+    std::function<bool(int row)> m_rowWanted;
     QCache<QString, Entry> m_entries;
 };
 

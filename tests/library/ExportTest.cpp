@@ -210,6 +210,15 @@ TEST_F(ExportTest, ReexportReplacesSameNamedFilesAndLeavesOthers)
     EXPECT_EQ(m_opener.opened, (QStringList{folder, folder}));
 }
 
+TEST_F(ExportTest, EmptySlideshowMakesItsFolderAndOpensIt)
+{
+    const QString folder = path(QStringLiteral("new/empty"));
+    ASSERT_TRUE(SlideExporter::writeSlideImages(*makeSlideshow({}), folder));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(filesIn(folder).isEmpty());
+    EXPECT_EQ(m_opener.opened, QStringList{folder});
+}
+
 TEST_F(ExportTest, SingleExportStopsAtFirstFailureAndOpensNothing)
 {
     QFile file(path(QStringLiteral("afile")));

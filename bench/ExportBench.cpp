@@ -1,0 +1,177 @@
+// Export benchmark: run by hand (build-*/bench/export_bench [slides]).
+// Generates photo-like 4000x3000 JPEG backgrounds, builds 9:16 slideshows
+// with two styled text blocks per slide, and prints seconds per slide for a
+// batch export on one core and on all cores, plus encoder-only timings.
+
+#include "library/BulkExporter.h"
+#include "library/ExportFolderOpener.h"
+#include "library/ExportPipeline.h"
+#include "library/PngEncoder.h"
+#include "library/SlideExporter.h"
+#include "model/ImageStorage.h"
+#include "model/Slide.h"
+#include "model/Slideshow.h"
+#include "rendering/SlideContent.h"
+#include "rendering/SlidePainter.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace fw;
+
+namespace {
+
+class QuietOpener final : public ExportFolderOpener {
+public:
+    void openFolder(const QString&) override {}
+};
+
+// A smooth two-axis gradient with per-pixel noise: compresses like a photo.
+QImage photoLike(int w, int h, quint32 seed)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    QRandomGenerator rng(seed);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int n = int(rng.generate() % 25) - 12;
+            const int r = std::clamp(40 + 180 * x / w + n, 0, 255);
+            const int g = std::clamp(60 + 120 * y / h + n, 0, 255);
+            const int b = std::clamp(200 - 150 * (x + y) / (w + h) + n, 0, 255);
+            line[x] = qRgb(r, g, b);
+        }
+    }
+    return image;
+}
+
+std::shared_ptr<Slideshow> makeSlideshow(const QStringList& images, int slides, int seed)
+{
+    std::vector<std::shared_ptr<Slide>> list;
+    for (int i = 0; i < slides; ++i) {
+        auto slide = std::make_shared<Slide>(QUuid::createUuid());
+        slide->setOrder(i);
+        slide->setText(QStringLiteral("Five habits that changed my mornings \u2728 #%1").arg(seed * 10 + i));
+        slide->setSubtitle(QStringLiteral("Number %1 will surprise you").arg(i + 1));
+        slide->setTextStyle(i % 2 ? TextStyle::neon : TextStyle::classic);
+        slide->setTextY(0.4);
+        slide->setBoxColorHex(QStringLiteral("1E1E1E"));
+        slide->setImageFilename(images[(seed + i) % images.size()]);
+        list.push_back(slide);
+    }
+    return Slideshow::create(std::move(list), AspectRatio::tiktok, std::nullopt, QStringLiteral("Bench"));
+}
+
+double exportBatch(const std::vector<std::shared_ptr<Slideshow>>& shows, const QString& dest, int threads)
+{
+    ExportPipeline::threadPool().setMaxThreadCount(threads);
+    QEventLoop loop;
+    QElapsedTimer timer;
+    timer.start();
+    BulkExporter::exportSlideshows(shows, dest, [&](std::optional<ExportError> error) {
+        if (error)
+            std::printf("export failed: %s\n", qPrintable(error->description()));
+        loop.quit();
+    });
+    loop.exec();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+template <typename F>
+double bestOf(int runs, F&& f)
+{
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        best = std::min(best, double(t.nsecsElapsed()) / 1e9);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int slidesPerShow = 5;
+    const int allCores = QThread::idealThreadCount();
+
+    QTemporaryDir tmp;
+    ImageStorage::setDocumentsFolderOverride(tmp.filePath(QStringLiteral("Documents")));
+    QDir().mkpath(ImageStorage::slideshowsFolder());
+    QuietOpener opener;
+    ExportFolderOpener::setCurrent(&opener);
+
+    QStringList images;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("photo%1.jpg").arg(i);
+        QImageWriter writer(QDir(ImageStorage::slideshowsFolder()).filePath(name), "jpeg");
+        writer.setQuality(90);
+        writer.write(photoLike(4000, 3000, quint32(i + 1)));
+        images << name;
+    }
+    std::printf("backgrounds: 3 JPEGs of 4000x3000, %lld bytes each (about)\n",
+                QFileInfo(QDir(ImageStorage::slideshowsFolder()).filePath(images[0])).size());
+
+    // Stage timings for one 9:16 slide on this thread.
+    const auto show = makeSlideshow(images, 1, 0);
+    const Slide& slide = *show->slides().front();
+    const QSizeF frame(SlideExporter::exportFrameSize(AspectRatio::tiktok));
+    QImage background;
+    const double decode = bestOf(3, [&] { QImageReader(*slide.imageURL()).read(&background); });
+    QImage rendered;
+    const SlideContent content = SlideContent::fromSlide(slide);
+    const double render = bestOf(3, [&] {
+        SlidePainter::renderSlideInto(rendered, frame, SlideExporter::exportRenderScale, content, &background,
+                                      BackgroundKind::placeholder);
+    });
+    PngEncoder encoder;
+    QByteArray png;
+    const double encode = bestOf(5, [&] { encoder.encode(rendered, png); });
+    QByteArray qtPng;
+    const double qtEncode = bestOf(1, [&] {
+        qtPng.clear();
+        QBuffer buffer(&qtPng);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        writer.write(rendered);
+    });
+    std::printf("one %dx%d slide: decode %.3f s, render %.3f s\n", rendered.width(), rendered.height(), decode, render);
+    std::printf("encode: PngEncoder (RGB, Up, libdeflate 1) %.3f s, %lld bytes | Qt PNG writer (default) %.3f s, "
+                "%lld bytes | %.1fx faster\n",
+                encode, qlonglong(png.size()), qtEncode, qlonglong(qtPng.size()), qtEncode / encode);
+
+    // End to end: read, draw, encode, write, through the batch export.
+    const int single = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+    const int many = std::max(single, allCores * 3);
+    std::vector<std::shared_ptr<Slideshow>> small, large;
+    for (int i = 0; i < (single + slidesPerShow - 1) / slidesPerShow; ++i)
+        small.push_back(makeSlideshow(images, slidesPerShow, i));
+    for (int i = 0; i < (many + slidesPerShow - 1) / slidesPerShow; ++i)
+        large.push_back(makeSlideshow(images, slidesPerShow, i));
+    const int smallCount = int(small.size()) * slidesPerShow;
+    const int largeCount = int(large.size()) * slidesPerShow;
+
+    const double one = exportBatch(small, tmp.filePath(QStringLiteral("one")), 1);
+    const double all = exportBatch(large, tmp.filePath(QStringLiteral("all")), allCores);
+    std::printf("batch export, 1 core: %d slides in %.2f s = %.3f s per slide (target <= 0.3)\n", smallCount, one,
+                one / smallCount);
+    std::printf("batch export, %d cores: %d slides in %.2f s = %.3f s per slide (%.1fx the throughput of 1 core)\n",
+                allCores, largeCount, all, all / largeCount, (one / smallCount) / (all / largeCount));
+    return 0;
+}

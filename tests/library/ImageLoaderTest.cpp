@@ -1,0 +1,208 @@
+#include "library/ImageLoader.h"
+#include "library/LoadedImage.h"
+#include "library/LoadedImageView.h"
+#include "rendering/SystemColors.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace fw;
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& done, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// A portrait picture: red top quarter, green middle half, blue bottom quarter.
+QString writePortrait(const QTemporaryDir& dir, const QString& name = QStringLiteral("portrait.png"))
+{
+    QImage image(100, 200, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QPainter p(&image);
+    p.fillRect(0, 0, 100, 50, Qt::red);
+    p.fillRect(0, 150, 100, 50, Qt::blue);
+    p.end();
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(image.save(path));
+    return path;
+}
+
+class ImageLoading : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ImageLoader loader{nullptr, 2};
+};
+
+} // namespace
+
+TEST_F(ImageLoading, DecodeCoversTheFillSizeWithoutUpscalingAndAppliesOrientation)
+{
+    const QString portrait = writePortrait(dir);
+    EXPECT_EQ(ImageLoader::decode(portrait, QSize(50, 50)).size(), QSize(50, 100));
+    EXPECT_EQ(ImageLoader::decode(portrait, QSize(1000, 1000)).size(), QSize(100, 200));
+    EXPECT_EQ(ImageLoader::decode(portrait, QSize()).size(), QSize(100, 200));
+
+    // Stored landscape, tagged to be shown turned a quarter: shown portrait.
+    QImage landscape(240, 120, QImage::Format_RGB32);
+    landscape.fill(Qt::gray);
+    const QString turned = dir.filePath(QStringLiteral("turned.jpg"));
+    QImageWriter writer(turned);
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    ASSERT_TRUE(writer.write(landscape));
+    EXPECT_EQ(ImageLoader::decode(turned, QSize()).size(), QSize(120, 240));
+    EXPECT_EQ(ImageLoader::decode(turned, QSize(60, 60)).size(), QSize(60, 120));
+
+    QFile junk(dir.filePath(QStringLiteral("junk.png")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not an image");
+    junk.close();
+    EXPECT_TRUE(ImageLoader::decode(junk.fileName(), QSize(10, 10)).isNull());
+    EXPECT_TRUE(ImageLoader::decode(dir.filePath(QStringLiteral("missing.png")), QSize(10, 10)).isNull());
+}
+
+TEST_F(ImageLoading, DeliversOnTheMainThreadNeverSynchronouslyAndSharesOneDecode)
+{
+    const QString path = writePortrait(dir);
+    QObject context;
+    bool returned = false;
+    std::vector<QImage> results;
+    std::vector<bool> onMain;
+    for (int i = 0; i < 2; ++i)
+        loader.load(path, QSize(50, 50), &context, [&](const QImage& image) {
+            EXPECT_TRUE(returned) << "delivered synchronously";
+            onMain.push_back(QThread::currentThread() == QCoreApplication::instance()->thread());
+            results.push_back(image);
+        });
+    returned = true;
+    ASSERT_TRUE(waitUntil([&] { return results.size() == 2; }));
+    EXPECT_EQ(onMain, std::vector<bool>({true, true}));
+    EXPECT_EQ(results[0].size(), QSize(50, 100));
+    EXPECT_EQ(results[0].cacheKey(), results[1].cacheKey());
+    EXPECT_EQ(loader.pendingCount(), 0);
+}
+
+TEST_F(ImageLoading, CancelledOrOrphanedRequestsDeliverNothing)
+{
+    const QString path = writePortrait(dir);
+    int calls = 0;
+    QObject keep;
+    const auto cancelled = loader.load(path, QSize(40, 40), &keep, [&](const QImage&) { ++calls; });
+    loader.cancel(cancelled);
+    {
+        QObject gone;
+        loader.load(path, QSize(30, 30), &gone, [&](const QImage&) { ++calls; });
+    }
+    bool last = false;
+    loader.load(path, QSize(20, 20), &keep, [&](const QImage&) { last = true; });
+    ASSERT_TRUE(waitUntil([&] { return last; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(ImageLoading, UnwantedWorkWaitsUntilWantedAndTouched)
+{
+    ImageLoader single(nullptr, 1);
+    const QString path = writePortrait(dir);
+    QObject context;
+    bool wanted = false;
+    bool delivered = false;
+    const auto ticket = single.load(
+        path, QSize(10, 10), &context, [&](const QImage&) { delivered = true; }, [&] { return wanted; });
+    EXPECT_FALSE(waitUntil([&] { return delivered; }, 300));
+    wanted = true;
+    single.touch(ticket);
+    EXPECT_TRUE(waitUntil([&] { return delivered; }));
+}
+
+TEST_F(ImageLoading, LoadedImageFollowsTheLatestFileAndFailsForMissingOrAbsentOnes)
+{
+    const QString first = writePortrait(dir, QStringLiteral("a.png"));
+    QImage square(64, 64, QImage::Format_RGB32);
+    square.fill(Qt::yellow);
+    const QString second = dir.filePath(QStringLiteral("b.png"));
+    ASSERT_TRUE(square.save(second));
+
+    LoadedImage image(nullptr, &loader);
+    int changes = 0;
+    QObject::connect(&image, &LoadedImage::changed, &image, [&] { ++changes; });
+    image.setSource(first, QSize(100, 100));
+    image.setSource(second, QSize(100, 100)); // the first result is stale now
+    ASSERT_TRUE(waitUntil([&] { return image.phase() != LoadedImage::Phase::empty; }));
+    EXPECT_EQ(image.phase(), LoadedImage::Phase::success);
+    EXPECT_EQ(image.image().pixelColor(10, 10), QColor(Qt::yellow));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes, 1);
+
+    image.setSource(dir.filePath(QStringLiteral("gone.png")), QSize(100, 100));
+    EXPECT_EQ(image.phase(), LoadedImage::Phase::empty);
+    ASSERT_TRUE(waitUntil([&] { return image.phase() != LoadedImage::Phase::empty; }));
+    EXPECT_EQ(image.phase(), LoadedImage::Phase::failure);
+    EXPECT_TRUE(image.image().isNull());
+
+    image.setSource(std::nullopt, QSize(100, 100));
+    EXPECT_EQ(image.phase(), LoadedImage::Phase::failure);
+}
+
+TEST_F(ImageLoading, ChangedFileIsDecodedAgainDespiteTheCache)
+{
+    const QString path = dir.filePath(QStringLiteral("c.png"));
+    QImage red(32, 32, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(path));
+    QImage first;
+    QObject context;
+    loader.load(path, QSize(32, 32), &context, [&](const QImage& i) { first = i; });
+    ASSERT_TRUE(waitUntil([&] { return !first.isNull(); }));
+
+    QImage blue(48, 48, QImage::Format_RGB32); // another size, so the file's stamp changes
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(path));
+    QImage second;
+    loader.load(path, QSize(32, 32), &context, [&](const QImage& i) { second = i; });
+    ASSERT_TRUE(waitUntil([&] { return !second.isNull(); }));
+    EXPECT_EQ(second.pixelColor(0, 0), QColor(Qt::blue));
+}
+
+TEST_F(ImageLoading, ViewFillsASquareWithAPortraitImageAndShowsGreyWhenTheFileIsGone)
+{
+    const QString path = writePortrait(dir);
+    LoadedImageView view(LoadedImageView::Variant::plain, nullptr, &loader);
+    view.resize(100, 100);
+    view.setPath(path);
+    view.show();
+    ASSERT_TRUE(waitUntil([&] { return view.loadedImage().phase() == LoadedImage::Phase::success; }));
+
+    QImage shot(100, 100, QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::transparent);
+    view.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    // Covered edge to edge by the middle of the picture: top and bottom are cut off.
+    for (QPoint p : {QPoint(0, 0), QPoint(99, 0), QPoint(0, 99), QPoint(99, 99), QPoint(50, 50)})
+        EXPECT_EQ(shot.pixelColor(p), QColor(Qt::green)) << p.x() << "," << p.y();
+
+    // Another view of a removed file: the 20 % grey, no error.
+    const QString removed = writePortrait(dir, QStringLiteral("removed.png"));
+    ASSERT_TRUE(QFile::remove(removed));
+    LoadedImageView cell(LoadedImageView::Variant::assetCell, nullptr, &loader);
+    cell.resize(100, 100);
+    cell.setPath(removed);
+    cell.show();
+    ASSERT_TRUE(waitUntil([&] { return cell.loadedImage().phase() == LoadedImage::Phase::failure; }));
+    EXPECT_TRUE(cell.isSpinning()) << "the asset tile's indicator keeps turning after a failure";
+    shot.fill(Qt::transparent);
+    cell.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QColor corner = shot.pixelColor(2, 2);
+    EXPECT_NEAR(corner.alphaF(), 0.2, 0.01);
+    EXPECT_NEAR(corner.red(), SystemColors::systemGray().red(), 3);
+    EXPECT_NE(shot.pixelColor(50, 50 - 8), corner) << "no indicator drawn";
+}
