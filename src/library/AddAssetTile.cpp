@@ -1,8 +1,8 @@
 #include "library/AddAssetTile.h"
 
 #include "app/Palette.h"
-#include "app/Symbols.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -20,6 +20,13 @@ AddAssetTile::AddAssetTile(int topInset, QWidget* parent) : QAbstractButton(pare
 QRect AddAssetTile::squareRect() const
 {
     return QRect((width() - side) / 2, m_topInset, side, side);
+}
+
+void AddAssetTile::focusInEvent(QFocusEvent* event)
+{
+    // The ring shows only for focus that came from the keyboard.
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
 }
 
 bool AddAssetTile::hitButton(const QPoint& pos) const
@@ -42,18 +49,14 @@ void AddAssetTile::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(outline, cornerRadius - 1, cornerRadius - 1);
 
-    // The plus, drawn in the secondary colour at about large-title size.
-    constexpr int plus = 26;
-    const QRect symbol(squareRect().center().x() - plus / 2 + 1, squareRect().center().y() - plus / 2 + 1, plus,
-                       plus);
-    QPixmap pixmap = Symbols::icon(QStringLiteral("plus")).pixmap(symbol.size(), devicePixelRatioF());
-    QPainter tint(&pixmap);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(pixmap.rect(), secondary);
-    tint.end();
-    painter.drawPixmap(symbol, pixmap);
+    // The plus, in the secondary colour at about large-title size.
+    constexpr qreal arm = 11;
+    const QPointF centre = QRectF(squareRect()).center();
+    painter.setPen(QPen(secondary, 2.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(centre - QPointF(arm, 0), centre + QPointF(arm, 0));
+    painter.drawLine(centre - QPointF(0, arm), centre + QPointF(0, arm));
 
-    if (hasFocus()) {
+    if (hasFocus() && m_keyboardFocus) {
         QPen focus(palette().color(QPalette::Highlight), 2);
         painter.setPen(focus);
         painter.drawRoundedRect(QRectF(squareRect()).adjusted(-2, -2, 2, 2), cornerRadius + 2, cornerRadius + 2);

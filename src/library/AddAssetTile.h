@@ -20,9 +20,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     int m_topInset;
+    bool m_keyboardFocus = false;
 };
 
 } // namespace fw

@@ -157,7 +157,12 @@ void AssetTileDelegate::paintImage(QPainter* painter, const QRectF& rect, const 
 {
     const QPainterPath clip = roundedSquare(rect, m_style.cornerRadius);
     if (m_style.shadow) {
-        // A soft dark edge of about 2 points all round, without offset.
+        // A soft dark edge of about 2 points all round, without offset,
+        // kept outside the tile so it never darkens a see-through placeholder.
+        painter->save();
+        QPainterPath outside;
+        outside.addRect(rect.adjusted(-4, -4, 4, 4));
+        painter->setClipPath(outside.subtracted(clip), Qt::IntersectClip);
         painter->setPen(Qt::NoPen);
         for (int i = 3; i >= 1; --i) {
             QColor shade(0, 0, 0, 28 - i * 7);
@@ -165,6 +170,7 @@ void AssetTileDelegate::paintImage(QPainter* painter, const QRectF& rect, const 
             painter->drawPath(roundedSquare(rect.adjusted(-i * 0.7, -i * 0.7, i * 0.7, i * 0.7),
                                             m_style.cornerRadius + i * 0.7));
         }
+        painter->restore();
     }
 
     painter->save();
