@@ -11,6 +11,11 @@
 
 namespace fw {
 
+namespace {
+constexpr qreal shadowMargin = 4;
+constexpr int renderedTiles = 300;
+} // namespace
+
 AssetTileStyle AssetTileStyle::library()
 {
     AssetTileStyle s;
@@ -48,6 +53,7 @@ AssetTileStyle AssetTileStyle::sheet()
 AssetTileDelegate::AssetTileDelegate(const AssetTileStyle& style, TileImageCache& images, QObject* parent)
     : QStyledItemDelegate(parent), m_style(style), m_images(images)
 {
+    m_rendered.setMaxCost(renderedTiles);
 }
 
 QFont AssetTileDelegate::captionFont(const QFont& base)
@@ -152,40 +158,84 @@ void AssetTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->restore();
 }
 
+const QImage& AssetTileDelegate::shadowImage(qreal dpr) const
+{
+    if (m_shadow.isNull() || !qFuzzyCompare(m_shadow.devicePixelRatio(), dpr)) {
+        // A soft dark edge of about 2 points all round, without offset, kept
+        // outside the tile so it never darkens a see-through placeholder.
+        const QRectF square(shadowMargin, shadowMargin, m_style.imageSide, m_style.imageSide);
+        const int side = int(std::ceil((m_style.imageSide + 2 * shadowMargin) * dpr));
+        m_shadow = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        m_shadow.setDevicePixelRatio(dpr);
+        m_shadow.fill(Qt::transparent);
+        QPainter painter(&m_shadow);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        for (int i = 3; i >= 1; --i) {
+            painter.setBrush(QColor(0, 0, 0, 28 - i * 7));
+            painter.drawPath(roundedSquare(square.adjusted(-i * 0.7, -i * 0.7, i * 0.7, i * 0.7),
+                                           m_style.cornerRadius + i * 0.7));
+        }
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.setBrush(Qt::black);
+        painter.drawPath(roundedSquare(square, m_style.cornerRadius));
+    }
+    return m_shadow;
+}
+
+const QImage& AssetTileDelegate::placeholderImage(qreal dpr) const
+{
+    if (m_placeholder.isNull() || !qFuzzyCompare(m_placeholder.devicePixelRatio(), dpr))
+        m_placeholder = roundedTile(dpr, [](QPainter& painter, const QRectF& frame) {
+            LoadedImageView::grayImagePlaceholder(painter, frame);
+        });
+    return m_placeholder;
+}
+
+QImage AssetTileDelegate::roundedTile(qreal dpr, const std::function<void(QPainter&, const QRectF&)>& draw) const
+{
+    const int side = int(std::ceil(m_style.imageSide * dpr));
+    QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
+    tile.setDevicePixelRatio(dpr);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF frame(0, 0, m_style.imageSide, m_style.imageSide);
+    painter.setClipPath(roundedSquare(frame, m_style.cornerRadius));
+    draw(painter, frame);
+    return tile;
+}
+
 void AssetTileDelegate::paintImage(QPainter* painter, const QRectF& rect, const QString& path, int row,
                                    bool ticked) const
 {
-    const QPainterPath clip = roundedSquare(rect, m_style.cornerRadius);
-    if (m_style.shadow) {
-        // A soft dark edge of about 2 points all round, without offset,
-        // kept outside the tile so it never darkens a see-through placeholder.
-        painter->save();
-        QPainterPath outside;
-        outside.addRect(rect.adjusted(-4, -4, 4, 4));
-        painter->setClipPath(outside.subtracted(clip), Qt::IntersectClip);
-        painter->setPen(Qt::NoPen);
-        for (int i = 3; i >= 1; --i) {
-            QColor shade(0, 0, 0, 28 - i * 7);
-            painter->setBrush(shade);
-            painter->drawPath(roundedSquare(rect.adjusted(-i * 0.7, -i * 0.7, i * 0.7, i * 0.7),
-                                            m_style.cornerRadius + i * 0.7));
-        }
-        painter->restore();
-    }
+    // Tiles are drawn from images made once (the shadow, the grey) or once
+    // per loaded picture (scaled, filled and rounded), so scrolling only copies.
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    if (m_style.shadow)
+        painter->drawImage(rect.topLeft() - QPointF(shadowMargin, shadowMargin), shadowImage(dpr));
 
     painter->save();
-    painter->setClipPath(clip, Qt::IntersectClip);
     if (ticked)
         painter->setOpacity(0.6);
     const LoadedImage& image = m_images.image(path, row);
-    if (m_style.spinner) {
-        LoadedImageView::assetCellImage(*painter, rect, image, m_spinnerStep);
-        if (image.phase() != LoadedImage::Phase::success)
-            m_paintedSpinner = true;
-    } else if (image.phase() == LoadedImage::Phase::success) {
-        LoadedImageView::resizableLoadedImage(*painter, rect, image.image());
+    if (image.phase() == LoadedImage::Phase::success && !image.image().isNull()) {
+        const qint64 key = image.image().cacheKey();
+        QImage* rendered = m_rendered.object(key);
+        if (!rendered || !qFuzzyCompare(rendered->devicePixelRatio(), dpr)) {
+            rendered = new QImage(roundedTile(dpr, [&image](QPainter& p, const QRectF& frame) {
+                LoadedImageView::resizableLoadedImage(p, frame, image.image());
+            }));
+            m_rendered.insert(key, rendered);
+        }
+        painter->drawImage(rect.topLeft(), *rendered);
     } else {
-        LoadedImageView::grayImagePlaceholder(*painter, rect);
+        painter->drawImage(rect.topLeft(), placeholderImage(dpr));
+        if (m_style.spinner) {
+            LoadedImageView::progressIndicator(*painter, rect.center(), 20.0, m_spinnerStep);
+            m_paintedSpinner = true;
+        }
     }
     painter->restore();
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QCache>
+#include <QImage>
 #include <QSize>
 #include <QStyledItemDelegate>
+#include <functional>
 
 namespace fw {
 
@@ -60,6 +63,10 @@ public:
 
 private:
     void paintImage(QPainter* painter, const QRectF& rect, const QString& path, int row, bool ticked) const;
+    const QImage& shadowImage(qreal dpr) const;
+    const QImage& placeholderImage(qreal dpr) const;
+    // A transparent square of the tile's size, clipped to its rounded corners.
+    QImage roundedTile(qreal dpr, const std::function<void(QPainter&, const QRectF&)>& draw) const;
     void paintTick(QPainter* painter, const QRectF& imageRect) const;
 
     AssetTileStyle m_style;
@@ -69,6 +76,9 @@ private:
     int m_topInset = 10;
     int m_spinnerStep = 0;
     mutable bool m_paintedSpinner = false;
+    mutable QImage m_shadow;
+    mutable QImage m_placeholder;
+    mutable QCache<qint64, QImage> m_rendered; // by the loaded image's cache key
 };
 
 } // namespace fw

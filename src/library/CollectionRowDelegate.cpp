@@ -5,6 +5,7 @@
 #include "library/CollectionListModel.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace fw {
@@ -19,10 +20,16 @@ const QColor systemBlue(0, 122, 255);
 CollectionRowDelegate::CollectionRowDelegate(QObject* parent) : QStyledItemDelegate(parent)
 {
     const qreal dpr = qApp->devicePixelRatio();
-    m_folder = Symbols::icon(QStringLiteral("folder.fill")).pixmap(QSize(iconSide, iconSide), dpr);
-    QPainter tint(&m_folder);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(m_folder.rect(), systemBlue);
+    const QPixmap folder = Symbols::icon(QStringLiteral("folder.fill")).pixmap(QSize(iconSide, iconSide), dpr);
+    const auto tinted = [&folder](const QColor& colour) {
+        QPixmap pixmap = folder;
+        QPainter tint(&pixmap);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(pixmap.rect(), colour);
+        return pixmap;
+    };
+    m_folder = tinted(systemBlue);
+    m_selectedFolder = tinted(QGuiApplication::palette().color(QPalette::HighlightedText));
 }
 
 void CollectionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -39,7 +46,7 @@ void CollectionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QRect row = option.rect.adjusted(padding, 0, -padding, 0);
     painter->save();
     const QRect icon(row.left(), row.center().y() - iconSide / 2, iconSide, iconSide);
-    painter->drawPixmap(icon, m_folder);
+    painter->drawPixmap(icon, selected ? m_selectedFolder : m_folder);
 
     const QString count = QString::number(index.data(CollectionListModel::AssetCountRole).toInt());
     const QFontMetrics metrics(option.font);

@@ -16,7 +16,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    QPixmap m_folder;
+    QPixmap m_folder;         // blue
+    QPixmap m_selectedFolder; // in the selection's text colour
 };
 
 } // namespace fw

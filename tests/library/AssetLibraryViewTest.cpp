@@ -5,6 +5,7 @@
 #include "library/AssetGridModel.h"
 #include "library/AssetGridView.h"
 #include "library/AssetLibraryView.h"
+#include "library/TileImageCache.h"
 #include "model/ModelContext.h"
 #include "model/PrintLine.h"
 
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -292,6 +294,54 @@ TEST_F(AssetLibraryViewTest, GridHasAdaptiveColumnsInStoreOrder)
     }
     // The add tile sits in the cell after the last asset.
     EXPECT_EQ(m_view->addTile()->geometry(), grid->visualRect(model->index(7)));
+}
+
+TEST_F(AssetLibraryViewTest, LargeLibraryLoadsOnlyTheTilesOnScreen)
+{
+    // Files that do not exist: each tile fails to load and keeps its grey.
+    for (int i = 0; i < 2000; ++i)
+        context().insert(Asset::create(QStringLiteral("missing-%1.png").arg(i), QStringLiteral("asset %1").arg(i)));
+    AssetGridView* grid = m_view->grid();
+    ASSERT_EQ(m_view->gridModel()->rowCount(), 2001);
+    grid->viewport()->repaint();
+    const int onScreen = grid->images()->size();
+    EXPECT_GT(onScreen, 0);
+    EXPECT_LT(onScreen, 100);
+
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    grid->viewport()->repaint();
+    const QModelIndex last = m_view->gridModel()->index(1999);
+    EXPECT_TRUE(grid->viewport()->rect().intersects(grid->visualRect(last)));
+    EXPECT_TRUE(grid->isRowNearView(1999));
+    EXPECT_FALSE(grid->isRowNearView(0));
+    EXPECT_LT(grid->images()->size(), 2 * onScreen + 10);
+    EXPECT_GT(grid->images()->size(), onScreen);
+}
+
+TEST_F(AssetLibraryViewTest, TilesFillTheirRoundedSquareOrStayGrey)
+{
+    // A portrait image covers the square; an unreadable file keeps the grey.
+    importAsset(makeImage(QStringLiteral("portrait.png"), {60, 180}, Qt::red), context());
+    context().insert(Asset::create(QStringLiteral("missing.png"), QStringLiteral("missing.png")));
+    AssetGridView* grid = m_view->grid();
+    const QRect portrait = grid->tileImageRect(m_view->gridModel()->index(0));
+    const QRect missing = grid->tileImageRect(m_view->gridModel()->index(1));
+    const auto pixel = [&](QPoint p) { return grid->viewport()->grab().toImage().pixelColor(p); };
+    QTRY_COMPARE(pixel(portrait.center()), QColor(Qt::red));
+
+    const QColor background = pixel(QPoint(portrait.right() + 8, portrait.center().y()));
+    for (const QPoint p : {portrait.topLeft() + QPoint(4, 75), portrait.topRight() + QPoint(-4, 75),
+                           portrait.topLeft() + QPoint(75, 3), portrait.bottomLeft() + QPoint(75, -3)})
+        EXPECT_EQ(pixel(p), QColor(Qt::red)) << p.x() << "," << p.y();
+    // The corner radius of 12 cuts the very corner off.
+    EXPECT_NE(pixel(portrait.topLeft() + QPoint(1, 1)), QColor(Qt::red));
+
+    // Grey at 20 % over the background, away from the spinner.
+    const QColor grey = pixel(missing.topLeft() + QPoint(30, 30));
+    const auto mix = [&](int bg, int fg) { return bg + (fg - bg) * 0.2; };
+    EXPECT_NEAR(grey.red(), mix(background.red(), 142), 3);
+    EXPECT_NEAR(grey.green(), mix(background.green(), 142), 3);
+    EXPECT_NEAR(grey.blue(), mix(background.blue(), 147), 3);
 }
 
 } // namespace
