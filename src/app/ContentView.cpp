@@ -96,6 +96,7 @@ void ContentView::showDetail()
         }
     }
     m_detailLayout->addWidget(m_detail);
+    m_detail->show(); // at once, not on the next turn of the event loop
 }
 
 void ContentView::buildMenus(Updater* updater)

@@ -126,12 +126,12 @@ void FramewrightApp::presentUpdateResult(const UpdateCheckResult& result)
     case UpdateCheckResult::Status::upToDate:
         heading = QStringLiteral("You're up to date!");
         details = QStringLiteral("Framewright %1 is currently the newest version available.")
-                      .arg(QApplication::applicationVersion().toHtmlEscaped());
+                      .arg(m_updater->currentVersion().toHtmlEscaped());
         break;
     case UpdateCheckResult::Status::updateAvailable: {
         heading = QStringLiteral("A new version of Framewright is available!");
         details = QStringLiteral("Framewright %1 is now available—you have %2.")
-                      .arg(result.newestVersion.toHtmlEscaped(), QApplication::applicationVersion().toHtmlEscaped());
+                      .arg(result.newestVersion.toHtmlEscaped(), m_updater->currentVersion().toHtmlEscaped());
         const QString scheme = result.link.scheme().toLower();
         if (result.link.isValid() && (scheme == u"https" || scheme == u"http")) {
             const QString href = result.link.toString(QUrl::FullyEncoded).toHtmlEscaped();

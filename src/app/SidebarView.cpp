@@ -1,5 +1,6 @@
 #include "app/SidebarView.h"
 
+#include "app/Palette.h"
 #include "app/Symbols.h"
 
 #include <QHeaderView>
@@ -22,6 +23,7 @@ QTreeWidgetItem* addSection(QTreeWidget* list, const QString& title)
     font.setWeight(QFont::DemiBold);
     font.setPointSizeF(font.pointSizeF() * 0.85);
     section->setFont(0, font);
+    section->setForeground(0, Palette::secondaryLabel());
     section->setExpanded(true);
     return section;
 }
@@ -61,6 +63,10 @@ SidebarView::SidebarView(QWidget* parent) : QWidget(parent)
     // Single selection: Ctrl+click on the selected row clears it.
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->header()->setStretchLastSection(true);
+    // A sidebar sits on the window background, not on a white list.
+    QPalette listPalette = m_list->palette();
+    listPalette.setColor(QPalette::Base, Palette::windowBackground());
+    m_list->setPalette(listPalette);
     layout->addWidget(m_list, 1);
 
     QTreeWidgetItem* resources = addSection(m_list, QStringLiteral("Resources"));

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
+#include <QStandardPaths>
 
 namespace fw::Symbols {
 
@@ -57,10 +58,19 @@ const QHash<QString, QString>& table()
     return names;
 }
 
-// Offscreen and bare sessions report no theme; Adwaita is the one we ship with.
+// Offscreen and bare sessions report no theme and search no icon folders;
+// Adwaita from the standard data folders is the theme we ship with.
 void ensureTheme()
 {
     static const bool done = [] {
+        QStringList paths = QIcon::themeSearchPaths();
+        const QStringList dataIcons =
+            QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                      QStandardPaths::LocateDirectory);
+        for (const QString& folder : dataIcons)
+            if (!paths.contains(folder))
+                paths.append(folder);
+        QIcon::setThemeSearchPaths(paths);
         if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
             QIcon::setThemeName(QStringLiteral("Adwaita"));
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
@@ -83,6 +93,11 @@ QIcon placeholderIcon()
 }
 
 } // namespace
+
+QStringList names()
+{
+    return table().keys();
+}
 
 QString themeIconName(const QString& symbol)
 {

@@ -2,12 +2,16 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 namespace fw {
 
 // System-symbol names used across the screens ("photo.stack", "trash", ...)
 // mapped to freedesktop icon names, looked up in the icon theme.
 namespace Symbols {
+
+// Every symbol name the table knows.
+QStringList names();
 
 // The freedesktop icon name for a symbol; empty when the table has none.
 QString themeIconName(const QString& symbol);

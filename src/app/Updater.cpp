@@ -13,9 +13,17 @@ namespace {
 constexpr int transferTimeoutMs = 30'000;
 }
 
+std::unique_ptr<QSettings> Updater::settings()
+{
+    // Named in full: the organisation is left unset so that the store stays
+    // directly in the application's data folder.
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Framewright"),
+                                       QStringLiteral("Framewright"));
+}
+
 QUrl Updater::feedUrlFromSettings()
 {
-    const QString text = QSettings().value(QStringLiteral("updateFeedURL")).toString().trimmed();
+    const QString text = settings()->value(QStringLiteral("updateFeedURL")).toString().trimmed();
     return text.isEmpty() ? QUrl() : QUrl(text);
 }
 

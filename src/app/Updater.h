@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QSettings>
 #include <QString>
 #include <QUrl>
+#include <memory>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -25,6 +27,8 @@ struct UpdateCheckResult {
 class Updater final : public QObject {
     Q_OBJECT
 public:
+    // The user's settings file, ~/.config/Framewright/Framewright.conf.
+    static std::unique_ptr<QSettings> settings();
     // The feed URL setting ("updateFeedURL"); empty unless the user sets one.
     static QUrl feedUrlFromSettings();
 
@@ -65,3 +69,5 @@ private:
 };
 
 } // namespace fw
+
+Q_DECLARE_METATYPE(fw::UpdateCheckResult)

@@ -6,7 +6,6 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Framewright"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Framewright"));
     QApplication::setApplicationVersion(QStringLiteral(FW_VERSION));
     fw::FramewrightApp app;
     return app.run();

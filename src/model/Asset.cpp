@@ -24,16 +24,8 @@ void Asset::setCollection(std::shared_ptr<Collection> collection)
     if (m_collection == collection)
         return;
     auto old = std::exchange(m_collection, std::move(collection));
-    if (ModelContext* ctx = context(); ctx && !isDeleted()) {
-        if (m_collection)
-            ctx->adopt(m_collection);
-        didChange("collection");
-        // The inverse side changed too.
-        if (old && !old->isDeleted())
-            ctx->emitChange(ChangeEvent::Kind::Updated, *old, "assets");
-        if (m_collection)
-            ctx->emitChange(ChangeEvent::Kind::Updated, *m_collection, "assets");
-    }
+    if (ModelContext* ctx = context(); ctx && !isDeleted())
+        ctx->collectionMembershipChanged(*this, old, m_collection, "assets");
 }
 
 QString Asset::fileURL() const { return QDir(ImageStorage::assetsFolder()).filePath(m_filename); }

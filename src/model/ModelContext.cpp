@@ -193,6 +193,18 @@ void ModelContext::recordDidChange(Record& record, const char* property)
     emitChange(ChangeEvent::Kind::Updated, record, property);
 }
 
+void ModelContext::collectionMembershipChanged(Record& member, const std::shared_ptr<Collection>& old,
+                                               const std::shared_ptr<Collection>& now, const char* inverse)
+{
+    if (now)
+        adopt(now);
+    recordDidChange(member, "collection");
+    if (old && !old->isDeleted())
+        emitChange(ChangeEvent::Kind::Updated, *old, inverse);
+    if (now)
+        emitChange(ChangeEvent::Kind::Updated, *now, inverse);
+}
+
 void ModelContext::emitChange(ChangeEvent::Kind kind, Record& record, const char* property)
 {
     emit changed(ChangeEvent{kind, record.recordType(), record.shared_from_this(), QByteArray(property)});

@@ -76,6 +76,10 @@ private:
     void emitChange(ChangeEvent::Kind kind, Record& record, const char* property = "");
     void markDirty(Record& record);
     void scheduleSave();
+    // A member moved between collections: stores the new one and reports the
+    // member's write and both collections' inverse side.
+    void collectionMembershipChanged(Record& member, const std::shared_ptr<Collection>& old,
+                                     const std::shared_ptr<Collection>& now, const char* inverse);
 
     std::unique_ptr<RecordStore> m_store;
     QString m_path;

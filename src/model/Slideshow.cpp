@@ -52,15 +52,8 @@ void Slideshow::setCollection(std::shared_ptr<Collection> collection)
     if (m_collection == collection)
         return;
     auto old = std::exchange(m_collection, std::move(collection));
-    if (ModelContext* ctx = context(); ctx && !isDeleted()) {
-        if (m_collection)
-            ctx->adopt(m_collection);
-        didChange("collection");
-        if (old && !old->isDeleted())
-            ctx->emitChange(ChangeEvent::Kind::Updated, *old, "slideshows");
-        if (m_collection)
-            ctx->emitChange(ChangeEvent::Kind::Updated, *m_collection, "slideshows");
-    }
+    if (ModelContext* ctx = context(); ctx && !isDeleted())
+        ctx->collectionMembershipChanged(*this, old, m_collection, "slideshows");
 }
 
 std::vector<std::shared_ptr<Slide>> Slideshow::sortedSlides() const
