@@ -1,7 +1,9 @@
-// Export benchmark: run by hand (build-*/bench/export_bench [slides]).
+// Export benchmark: run by hand, build-*/bench/export_bench [slides] [threads].
 // Generates photo-like 4000x3000 JPEG backgrounds, builds 9:16 slideshows
-// with two styled text blocks per slide, and prints seconds per slide for a
-// batch export on one core and on all cores, plus encoder-only timings.
+// with two styled text blocks per slide (outlined classic, glowing neon), and
+// prints seconds per slide for a batch export with one drawing thread and
+// with one per core, plus encoder-only timings against Qt's PNG writer.
+// For a strict one-core figure pin it: taskset -c 0 export_bench 10 1
 
 #include "library/BulkExporter.h"
 #include "library/ExportFolderOpener.h"
@@ -24,6 +26,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -73,11 +76,23 @@ std::shared_ptr<Slideshow> makeSlideshow(const QStringList& images, int slides, 
     return Slideshow::create(std::move(list), AspectRatio::tiktok, std::nullopt, QStringLiteral("Bench"));
 }
 
-double exportBatch(const std::vector<std::shared_ptr<Slideshow>>& shows, const QString& dest, int threads)
+// Also reports the longest the event loop went without serving a 5 ms timer.
+double exportBatch(const std::vector<std::shared_ptr<Slideshow>>& shows, const QString& dest, int threads,
+                   double* longestStall)
 {
     ExportPipeline::threadPool().setMaxThreadCount(threads);
     QEventLoop loop;
     QElapsedTimer timer;
+    QElapsedTimer tick;
+    qint64 stall = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, &loop, [&] {
+        stall = std::max(stall, tick.nsecsElapsed());
+        tick.restart();
+    });
+    probe.start();
+    tick.start();
     timer.start();
     BulkExporter::exportSlideshows(shows, dest, [&](std::optional<ExportError> error) {
         if (error)
@@ -85,6 +100,7 @@ double exportBatch(const std::vector<std::shared_ptr<Slideshow>>& shows, const Q
         loop.quit();
     });
     loop.exec();
+    *longestStall = double(stall) / 1e6;
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
@@ -109,7 +125,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int slidesPerShow = 5;
-    const int allCores = QThread::idealThreadCount();
+    const int allCores = argc > 2 ? atoi(argv[2]) : QThread::idealThreadCount();
 
     QTemporaryDir tmp;
     ImageStorage::setDocumentsFolderOverride(tmp.filePath(QStringLiteral("Documents")));
@@ -152,6 +168,7 @@ int main(int argc, char** argv)
         writer.write(rendered);
     });
     std::printf("one %dx%d slide: decode %.3f s, render %.3f s\n", rendered.width(), rendered.height(), decode, render);
+    std::printf("stages on one thread: decode + render + encode = %.3f s\n", decode + render + encode);
     std::printf("encode: PngEncoder (RGB, Up, libdeflate 1) %.3f s, %lld bytes | Qt PNG writer (default) %.3f s, "
                 "%lld bytes | %.1fx faster\n",
                 encode, qlonglong(png.size()), qtEncode, qlonglong(qtPng.size()), qtEncode / encode);
@@ -167,11 +184,14 @@ int main(int argc, char** argv)
     const int smallCount = int(small.size()) * slidesPerShow;
     const int largeCount = int(large.size()) * slidesPerShow;
 
-    const double one = exportBatch(small, tmp.filePath(QStringLiteral("one")), 1);
-    const double all = exportBatch(large, tmp.filePath(QStringLiteral("all")), allCores);
-    std::printf("batch export, 1 core: %d slides in %.2f s = %.3f s per slide (target <= 0.3)\n", smallCount, one,
+    double stallOne = 0, stallAll = 0;
+    const double one = exportBatch(small, tmp.filePath(QStringLiteral("one")), 1, &stallOne);
+    const double all = exportBatch(large, tmp.filePath(QStringLiteral("all")), allCores, &stallAll);
+    std::printf("batch export, 1 drawing thread: %d slides in %.2f s = %.3f s per slide (target <= 0.3)\n", smallCount, one,
                 one / smallCount);
-    std::printf("batch export, %d cores: %d slides in %.2f s = %.3f s per slide (%.1fx the throughput of 1 core)\n",
+    std::printf("batch export, %d drawing threads: %d slides in %.2f s = %.3f s per slide (%.1fx the throughput of 1)\n",
                 allCores, largeCount, all, all / largeCount, (one / smallCount) / (all / largeCount));
+    std::printf("main thread: longest gap between 5 ms timer ticks %.1f ms (1 thread), %.1f ms (%d threads)\n", stallOne,
+                stallAll, allCores);
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "library/ExportPipeline.h"
 
-#include <QThreadPool>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace fw {
@@ -10,7 +10,6 @@ ExportPipeline::ExportPipeline(Writer writer, QObject* parent) : QObject(parent)
     // Enough slides ahead to keep every pool thread busy, few enough that
     // finished PNGs waiting for an earlier, slower slide stay bounded.
     m_window = std::size_t(std::max(1, threadPool().maxThreadCount())) * 2;
-    connect(&m_watcher, &QFutureWatcher<QByteArray>::finished, this, &ExportPipeline::pump);
 }
 
 QThreadPool& ExportPipeline::threadPool()
@@ -51,25 +50,22 @@ void ExportPipeline::topUp()
         const Step& step = m_steps[m_submitted++];
         if (!step.isSlide)
             continue;
-        m_inFlight.push_back(QtConcurrent::run(&threadPool(),
-                                               [job = step.job, cancelled = m_cancelled]() {
-                                                   if (cancelled->load())
-                                                       return QByteArray();
-                                                   return SlideExporter::renderSlidePng(job);
-                                               }));
+        m_inFlight.push_back(QtConcurrent::run(&threadPool(), [job = step.job, cancelled = m_cancelled]() {
+            if (cancelled->load())
+                return QByteArray();
+            return SlideExporter::renderSlidePng(job);
+        }));
     }
 }
 
-bool ExportPipeline::advance(bool oneSlide)
+bool ExportPipeline::advance()
 {
     while (!m_stopped && m_next < m_steps.size()) {
         topUp();
         Step& step = m_steps[m_next];
         if (!step.isSlide) {
-            const bool goOn = step.action();
+            m_stopped = !step.action();
             ++m_next;
-            if (!goOn)
-                m_stopped = true;
             continue;
         }
         if (!m_inFlight.front().isFinished())
@@ -77,15 +73,9 @@ bool ExportPipeline::advance(bool oneSlide)
         const QByteArray png = m_inFlight.front().result();
         m_inFlight.pop_front();
         // An empty result is a slide that could not be drawn or encoded: skipped.
-        const bool goOn = png.isEmpty() || m_writer(step.job, png);
+        m_stopped = !png.isEmpty() && !m_writer(step.job, png);
         step.job = SlideExportJob();
         ++m_next;
-        if (!goOn)
-            m_stopped = true;
-        else if (oneSlide && m_next < m_steps.size()) {
-            topUp();
-            return false;
-        }
     }
     if (m_stopped) {
         m_cancelled->store(true);
@@ -96,29 +86,23 @@ bool ExportPipeline::advance(bool oneSlide)
 
 bool ExportPipeline::runBlocking()
 {
-    while (!advance(false))
+    while (!advance())
         m_inFlight.front().waitForFinished();
     return !m_stopped;
 }
 
 void ExportPipeline::start(std::function<void(bool completed)> finished)
 {
-    m_finished = std::move(finished);
-    QMetaObject::invokeMethod(this, &ExportPipeline::pump, Qt::QueuedConnection);
-}
-
-void ExportPipeline::pump()
-{
-    if (advance(true)) {
-        if (auto finished = std::exchange(m_finished, {}))
+    // A thread of its own rather than a pool thread: a slide it draws itself
+    // while waiting leaves no buffers behind once the run is over.
+    m_thread = QThread::create([this]() { runBlocking(); });
+    connect(m_thread, &QThread::finished, this, [this, finished = std::move(finished)]() {
+        m_thread->deleteLater();
+        m_thread = nullptr;
+        if (finished)
             finished(!m_stopped);
-        return;
-    }
-    const bool waiting = m_next < m_steps.size() && m_steps[m_next].isSlide && !m_inFlight.front().isFinished();
-    if (waiting)
-        m_watcher.setFuture(m_inFlight.front());
-    else // a slide was written: let the event loop breathe before the next
-        QMetaObject::invokeMethod(this, &ExportPipeline::pump, Qt::QueuedConnection);
+    });
+    m_thread->start();
 }
 
 } // namespace fw

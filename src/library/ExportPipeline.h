@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QFuture>
-#include <QFutureWatcher>
 #include <QObject>
 #include <QThreadPool>
 #include <atomic>
@@ -13,12 +12,14 @@
 #include <memory>
 #include <vector>
 
+class QThread;
+
 namespace fw {
 
 // Draws and encodes slides on the export thread pool, several at a time,
-// while the owning thread performs the steps (folder making, file writing)
-// strictly in the order they were added. A step that says stop ends the run:
-// nothing after it is performed and work still in flight is dropped.
+// while one thread performs the steps (folder making, file writing) strictly
+// in the order they were added. A step that says stop ends the run: nothing
+// after it is performed and work still in flight is dropped.
 class ExportPipeline final : public QObject {
     Q_OBJECT
 public:
@@ -28,19 +29,22 @@ public:
     using Writer = std::function<bool(const SlideExportJob& job, const QByteArray& png)>;
 
     explicit ExportPipeline(Writer writer, QObject* parent = nullptr);
-    // Export's own pool (one thread per core by default), apart from the
-    // global one so that thumbnail loading goes on during an export, and
-    // idle threads give their buffers back after the pool's expiry time.
-    static QThreadPool& threadPool();
     ~ExportPipeline() override;
+
+    // Export's own pool (one thread per core by default), apart from the
+    // global one so that thumbnail loading goes on during an export.
+    static QThreadPool& threadPool();
 
     void addAction(Action action);
     void addSlide(SlideExportJob job);
 
-    // Runs to the end on the calling thread. True when no step stopped it.
+    // Performs every step on the calling thread. True when no step stopped it.
     bool runBlocking();
-    // Runs on the event loop of the owning thread and calls finished there;
-    // the thread stays free while slides are drawn. Call once.
+    // Performs the steps on a thread of the run's own, so that neither
+    // drawing nor file writing holds up this object's thread, and calls
+    // finished back on this object's thread. Steps and writer must not touch
+    // state of this thread. Call once; do not delete the pipeline before
+    // finished has run.
     void start(std::function<void(bool completed)> finished);
 
 private:
@@ -51,21 +55,18 @@ private:
     };
 
     void topUp();
-    // Performs ready steps; true when the run is over. At most one slide is
-    // written per call when `oneSlide` is set.
-    bool advance(bool oneSlide);
-    void pump();
+    // Performs steps until the next one waits for its slide; true when the run is over.
+    bool advance();
 
     Writer m_writer;
     std::vector<Step> m_steps;
     std::size_t m_next = 0;      // next step to perform
-    std::size_t m_submitted = 0; // steps up to here have their slides submitted
+    std::size_t m_submitted = 0; // steps before this have their slides submitted
     std::deque<QFuture<QByteArray>> m_inFlight; // one per slide step in [m_next, m_submitted)
     std::size_t m_window = 2;
     bool m_stopped = false;
     std::shared_ptr<std::atomic_bool> m_cancelled = std::make_shared<std::atomic_bool>(false);
-    QFutureWatcher<QByteArray> m_watcher;
-    std::function<void(bool)> m_finished;
+    QThread* m_thread = nullptr;
 };
 
 } // namespace fw

@@ -227,20 +227,31 @@ void ShadowEffect::castShadow(QImage& image, const QColor& color, double sigma, 
         }
         return;
     }
+    // Cell centres sit at (i + 0.5) × f - 0.5 in source pixels; the columns'
+    // cells and weights are the same on every row.
+    const int rw = region.width();
+    std::vector<int> iu(static_cast<size_t>(rw));
+    std::vector<float> fu(static_cast<size_t>(rw));
+    for (int x = 0; x < rw; ++x) {
+        const double cu = (region.left() + x - offset.x() - sx0 + 0.5) / f - 0.5;
+        iu[static_cast<size_t>(x)] = static_cast<int>(std::floor(cu));
+        fu[static_cast<size_t>(x)] = static_cast<float>(cu - std::floor(cu));
+    }
     for (int y = region.top(); y <= region.bottom(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        // Cell centres sit at (i + 0.5) × f - 0.5 in source pixels.
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y)) + region.left();
         const double cv = (y - offset.y() - sy0 + 0.5) / f - 0.5;
         const int iv = static_cast<int>(std::floor(cv));
         const float fv = static_cast<float>(cv - iv);
-        for (int x = region.left(); x <= region.right(); ++x) {
+        const float* r0 = alpha.data() + static_cast<size_t>(iv) * stride;
+        const float* r1 = r0 + stride;
+        for (int x = 0; x < rw; ++x) {
             if (qAlpha(row[x]) == 255)
                 continue;
-            const double cu = (x - offset.x() - sx0 + 0.5) / f - 0.5;
-            const int iu = static_cast<int>(std::floor(cu));
-            const float fu = static_cast<float>(cu - iu);
-            blend(row[x], (1 - fu) * (1 - fv) * at(iu, iv) + fu * (1 - fv) * at(iu + 1, iv) +
-                              (1 - fu) * fv * at(iu, iv + 1) + fu * fv * at(iu + 1, iv + 1));
+            const int i = iu[static_cast<size_t>(x)];
+            const float u = fu[static_cast<size_t>(x)];
+            const float top = r0[i] + u * (r0[i + 1] - r0[i]);
+            const float bottom = r1[i] + u * (r1[i + 1] - r1[i]);
+            blend(row[x], top + fv * (bottom - top));
         }
     }
 }

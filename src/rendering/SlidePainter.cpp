@@ -1,6 +1,7 @@
 #include "rendering/SlidePainter.h"
 
 #include "model/Slide.h"
+#include "rendering/ContinuousCorners.h"
 #include "rendering/DevicePixels.h"
 #include "rendering/ShadowEffect.h"
 #include "rendering/SystemColors.h"
@@ -70,8 +71,7 @@ void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, 
         p.setClipping(false);
         QPainterPath square;
         square.addRect(local);
-        QPainterPath rounded;
-        rounded.addRoundedRect(local, SlidePainter::cornerRadius, SlidePainter::cornerRadius);
+        const QPainterPath rounded = ContinuousCorners::roundedRect(local, SlidePainter::cornerRadius);
         p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
         p.fillPath(square.subtracted(rounded), Qt::black);
     }

@@ -1,5 +1,6 @@
 #include "rendering/TextBlockPainter.h"
 
+#include "rendering/ContinuousCorners.h"
 #include "rendering/DevicePixels.h"
 #include "rendering/ShadowEffect.h"
 #include "rendering/SystemColors.h"
@@ -10,6 +11,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace fw {
 namespace {
@@ -33,22 +35,35 @@ bool isLineSeparator(QChar c)
     return u == u'\n' || u == u'\r' || u == 0x0085 || u == 0x2028 || u == 0x2029;
 }
 
-struct LineMetrics {
+// Lines are laid out at one reference size and scaled to the size wanted:
+// font engines round metrics to whole pixels, which at small sizes would make
+// a block's proportions depend on its size and on the resolution.
+constexpr double referenceSize = 128.0;
+
+// One line laid out at the reference size (base size S = referenceSize).
+struct ReferenceLine {
+    std::unique_ptr<QTextLayout> layout;
     double width = 0;
     double height = 0;
 };
 
-LineMetrics measure(const QString& line, const QFont& font)
+ReferenceLine layOut(const QString& line, TextStyle style)
 {
-    QTextLayout text(line, font, const_cast<QPaintDevice*>(metricsDevice()));
+    ReferenceLine out;
+    out.layout = std::make_unique<QTextLayout>(line, TextBlockPainter::lineFont(style, referenceSize),
+                                               const_cast<QPaintDevice*>(metricsDevice()));
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
-    text.setTextOption(option);
-    text.beginLayout();
-    QTextLine l = text.createLine();
-    l.setLineWidth(1.0e6);
-    text.endLayout();
-    return {l.horizontalAdvance(), l.ascent() + l.descent()};
+    option.setUseDesignMetrics(true);
+    out.layout->setTextOption(option);
+    out.layout->beginLayout();
+    QTextLine l = out.layout->createLine();
+    l.setLineWidth(1.0e7);
+    l.setPosition(QPointF(0, 0));
+    out.layout->endLayout();
+    out.width = l.horizontalAdvance();
+    out.height = l.ascent() + l.descent();
+    return out;
 }
 
 // Reach of the six shadows beyond the line's rectangle, in points.
@@ -178,13 +193,13 @@ TextBlockPainter::Layout TextBlockPainter::layout(const TextBlock& block)
 {
     Layout out;
     out.lines = lines(block.text);
-    const QFont font = lineFont(block.style, baseFontSize(block.containerSize.width()));
+    const double k = baseFontSize(block.containerSize.width()) / referenceSize;
     const double boxWidth = maxWidthFraction * block.containerSize.width();
     double y = 0;
     for (const QString& line : out.lines) {
-        const LineMetrics m = measure(line, font);
-        const double w = m.width + 2 * horizontalPadding;
-        const double h = m.height + 2 * verticalPadding;
+        const ReferenceLine m = layOut(line, block.style);
+        const double w = m.width * k + 2 * horizontalPadding;
+        const double h = m.height * k + 2 * verticalPadding;
         out.lineRects.emplace_back((boxWidth - w) / 2.0, y, w, h);
         y += h + lineSpacing;
     }
@@ -231,8 +246,7 @@ void TextBlockPainter::paint(QPainter& painter, const TextBlock& block, double l
     const double m = block.scale * liveScale;
     if (!(m > 0.0) || l.lineRects.empty())
         return;
-    const double baseSize = baseFontSize(block.containerSize.width());
-    const QFont font = lineFont(block.style, baseSize);
+    const double textScale = baseFontSize(block.containerSize.width()) / referenceSize;
     const QColor textColor = lineTextColor(block.style, block.boxColor);
     const QColor backing = lineBackground(block.style, block.isSubtitle, block.text, block.boxColor);
     const QColor k = shadowColor(block.style, block.boxColor);
@@ -242,19 +256,30 @@ void TextBlockPainter::paint(QPainter& painter, const TextBlock& block, double l
     const double ps = DevicePixels::scale(painter) * m; // device pixels per unscaled block point
     const QTransform toDevice = painter.deviceTransform();
     const QPointF centre = blockCentre(block, dragOffset);
-
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
+    QRect visible;
+    if (painter.hasClipping()) {
+        const int margin = static_cast<int>(std::ceil(reach * ps)) + 2;
+        visible = toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect().adjusted(-margin, -margin, margin,
+                                                                                         margin);
+    }
 
     for (int i = 0; i < l.lines.size(); ++i) {
         const QRectF lineRect = l.lineRects[static_cast<size_t>(i)];
         const QPointF topLeft = toDevice.map(placed(lineRect, l.boxSize, centre, m).topLeft());
-        const int ox = static_cast<int>(std::floor(topLeft.x() - reach * ps));
-        const int oy = static_cast<int>(std::floor(topLeft.y() - reach * ps));
-        const int w = static_cast<int>(std::ceil((lineRect.width() + 2 * reach) * ps)) + 2;
-        const int h = static_cast<int>(std::ceil((lineRect.height() + 2 * reach) * ps)) + 2;
-        if (w <= 0 || h <= 0 || static_cast<qint64>(w) * h > 200'000'000)
+        QRect area(static_cast<int>(std::floor(topLeft.x() - reach * ps)),
+                   static_cast<int>(std::floor(topLeft.y() - reach * ps)),
+                   static_cast<int>(std::ceil((lineRect.width() + 2 * reach) * ps)) + 2,
+                   static_cast<int>(std::ceil((lineRect.height() + 2 * reach) * ps)) + 2);
+        // Work only where it can show (a wide line on a small frame), keeping
+        // the shadows' reach around the visible part so its edges are right.
+        if (!visible.isNull())
+            area &= visible;
+        if (area.isEmpty() || static_cast<qint64>(area.width()) * area.height() > 200'000'000)
             continue;
+        const int ox = area.left();
+        const int oy = area.top();
+        const int w = area.width();
+        const int h = area.height();
 
         QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
         layer.setDotsPerMeterX(2835);
@@ -269,21 +294,18 @@ void TextBlockPainter::paint(QPainter& painter, const TextBlock& block, double l
             if (backing.alpha() > 0)
                 lp.fillRect(local, backing);
 
-            QTextLayout text(l.lines.at(i), font, const_cast<QPaintDevice*>(metricsDevice()));
-            text.setTextOption(option);
-            text.beginLayout();
-            QTextLine line = text.createLine();
-            line.setLineWidth(1.0e6);
-            line.setPosition(QPointF(0, 0));
-            text.endLayout();
+            const ReferenceLine text = layOut(l.lines.at(i), block.style);
+            lp.save();
+            lp.translate(horizontalPadding, verticalPadding);
+            lp.scale(textScale, textScale);
             lp.setPen(textColor);
-            text.draw(&lp, QPointF(horizontalPadding, verticalPadding));
+            text.layout->draw(&lp, QPointF(0, 0));
+            lp.restore();
 
             // Cut everything outside the rounded rectangle.
             QPainterPath outside;
             outside.addRect(local.adjusted(-reach - 2, -reach - 2, reach + 2, reach + 2));
-            QPainterPath rounded;
-            rounded.addRoundedRect(local, cornerRadius, cornerRadius);
+            const QPainterPath rounded = ContinuousCorners::roundedRect(local, cornerRadius);
             lp.setCompositionMode(QPainter::CompositionMode_DestinationOut);
             lp.fillPath(outside.subtracted(rounded), Qt::black);
         }

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -205,4 +208,39 @@ TEST_F(ImageLoading, ViewFillsASquareWithAPortraitImageAndShowsGreyWhenTheFileIs
     EXPECT_NEAR(corner.alphaF(), 0.2, 0.01);
     EXPECT_NEAR(corner.red(), SystemColors::systemGray().red(), 3);
     EXPECT_NE(shot.pixelColor(50, 50 - 8), corner) << "no indicator drawn";
+}
+
+TEST_F(ImageLoading, AGridDecodesOnlyTheTilesOnScreen)
+{
+    const QString path = writePortrait(dir);
+    QScrollArea area;
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    std::vector<LoadedImageView*> tiles;
+    for (int i = 0; i < 200; ++i) {
+        auto* tile = new LoadedImageView(LoadedImageView::Variant::plain, column, &loader);
+        tile->setFixedSize(100, 100);
+        tile->setPath(path);
+        layout->addWidget(tile);
+        tiles.push_back(tile);
+    }
+    area.setWidget(column);
+    area.resize(130, 250);
+    area.show();
+    auto loaded = [&] {
+        return std::count_if(tiles.begin(), tiles.end(), [](LoadedImageView* t) {
+            return t->loadedImage().phase() == LoadedImage::Phase::success;
+        });
+    };
+    ASSERT_TRUE(waitUntil([&] { return loaded() >= 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_LE(loaded(), 4);
+    EXPECT_NE(tiles.front()->loadedImage().phase(), LoadedImage::Phase::empty);
+    EXPECT_EQ(tiles.back()->loadedImage().phase(), LoadedImage::Phase::empty);
+
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    ASSERT_TRUE(waitUntil([&] { return tiles.back()->loadedImage().phase() == LoadedImage::Phase::success; }));
+    EXPECT_LE(loaded(), 8);
 }

@@ -1,3 +1,4 @@
+#include "rendering/ContinuousCorners.h"
 #include "rendering/SlidePainter.h"
 #include "rendering/SystemColors.h"
 #include "rendering/TextBlockPainter.h"
@@ -178,4 +179,25 @@ TEST(SlideImage, ExportFrameOfTikTokDrawsTextAtTheCap)
     const double half = line.height() / 2;
     EXPECT_TRUE(near(at(image, {540 - line.width() / 2 + 3, 960 - half + 3}, 2), Qt::white, 4));
     EXPECT_TRUE(near(at(image, {540, 960 - half - 2}, 2), SystemColors::systemGray(), 4));
+}
+
+TEST(ContinuousCornersShape, CutsOnlyTheCornersAndFallsBackOnSmallRectangles)
+{
+    const QRectF rect(10, 20, 200, 100);
+    const double r = 8;
+    const QPainterPath path = ContinuousCorners::roundedRect(rect, r);
+    EXPECT_EQ(path.boundingRect(), rect);
+    EXPECT_TRUE(path.contains(rect.center()));
+    for (QPointF corner : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()}) {
+        const QPointF inward((corner.x() < rect.center().x() ? 1 : -1), (corner.y() < rect.center().y() ? 1 : -1));
+        EXPECT_FALSE(path.contains(corner + inward * (0.2 * r)));
+        EXPECT_TRUE(path.contains(corner + inward * (0.5 * r)));
+        // The smooth corner starts about 1.53 radii along each edge.
+        EXPECT_TRUE(path.contains(corner + QPointF(inward.x() * 1.6 * r, inward.y() * 0.01)));
+    }
+    // Too small for smooth corners: circular ones of at most half the height.
+    const QPainterPath small = ContinuousCorners::roundedRect(QRectF(0, 0, 40, 6), r);
+    EXPECT_EQ(small.boundingRect(), QRectF(0, 0, 40, 6));
+    EXPECT_TRUE(small.contains(QPointF(20, 3)));
+    EXPECT_FALSE(small.contains(QPointF(0.3, 0.3)));
 }

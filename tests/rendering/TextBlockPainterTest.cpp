@@ -251,3 +251,22 @@ TEST(TextBlockPlacement, BoxIsNineTenthsWideCentredAtThePositionAndMagnifiedAbou
     const QRectF line = placedLine(b, 0);
     EXPECT_TRUE(near(pixelAt(image, QPointF(line.left() + 6, line.top() + line.height() / 2), 1.0), Qt::red));
 }
+
+TEST(TextBlockPlacement, TextMetricsScaleExactlyWithTheBaseSize)
+{
+    // Whole-pixel rounding in font engines must not change a block's
+    // proportions between a small thumbnail and the export.
+    for (TextStyle style : TextStyles::allCases) {
+        TextBlock small = block("Morning routine\nthat works", style, Qt::white);
+        small.containerSize = QSizeF(67.5, 120);
+        TextBlock large = small;
+        large.containerSize = QSizeF(1050, 1866);
+        const auto a = TextBlockPainter::layout(small);
+        const auto b = TextBlockPainter::layout(large);
+        const double ratio = TextBlockPainter::baseFontSize(1050) / TextBlockPainter::baseFontSize(67.5);
+        for (size_t i = 0; i < a.lineRects.size(); ++i) {
+            EXPECT_NEAR((b.lineRects[i].width() - 16) / (a.lineRects[i].width() - 16), ratio, 1e-6);
+            EXPECT_NEAR((b.lineRects[i].height() - 4) / (a.lineRects[i].height() - 4), ratio, 1e-6);
+        }
+    }
+}
