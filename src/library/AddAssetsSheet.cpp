@@ -64,6 +64,7 @@ AddAssetsSheet::AddAssetsSheet(CollectionDetailView& detail) : QDialog(&detail),
     layout->addLayout(bar);
 
     m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(QStringLiteral("addAssetsStack"));
     m_empty = new EmptyStateView(QStringLiteral("No Available Assets"), QStringLiteral("photo.badge.plus"),
                                  QStringLiteral("All assets are already in this collection or no assets exist"),
                                  m_stack);
