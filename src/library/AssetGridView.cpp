@@ -3,6 +3,7 @@
 #include "library/AssetGridModel.h"
 #include "library/TileImageCache.h"
 
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -89,10 +90,16 @@ void AssetGridView::resizeEvent(QResizeEvent* event)
 void AssetGridView::paintEvent(QPaintEvent* event)
 {
     m_delegate->setSpinnerStep(m_spinnerStep);
-    m_delegate->takePaintedSpinner();
+    m_delegate->takePaintedSpinners();
     QListView::paintEvent(event);
     // Keep turning only while a spinner is on screen.
-    if (m_delegate->takePaintedSpinner()) {
+    // Spinners outside the repainted region are still where they were.
+    QList<QRect> spinners = m_delegate->takePaintedSpinners();
+    for (const QRect& rect : std::as_const(m_spinnerRects))
+        if (!event->region().intersects(rect) && viewport()->rect().intersects(rect))
+            spinners << rect;
+    m_spinnerRects = spinners;
+    if (!m_spinnerRects.isEmpty()) {
         if (!m_spinnerTimer.isActive())
             m_spinnerTimer.start();
     } else {
@@ -100,10 +107,18 @@ void AssetGridView::paintEvent(QPaintEvent* event)
     }
 }
 
+void AssetGridView::scrollContentsBy(int dx, int dy)
+{
+    for (QRect& rect : m_spinnerRects)
+        rect.translate(dx, dy);
+    QListView::scrollContentsBy(dx, dy);
+}
+
 void AssetGridView::turnSpinner()
 {
     m_spinnerStep = (m_spinnerStep + 1) % spinnerSteps;
-    viewport()->update();
+    for (const QRect& rect : std::as_const(m_spinnerRects))
+        viewport()->update(rect);
 }
 
 QRect AssetGridView::tileImageRect(const QModelIndex& index) const

@@ -42,12 +42,14 @@ public:
     // The tile under a viewport point, image or caption; invalid elsewhere.
     QModelIndex tileAt(const QPoint& viewportPoint) const;
     QRect tileImageRect(const QModelIndex& index) const;
+    bool isSpinnerTurning() const { return m_spinnerTimer.isActive(); }
     // Whether a row lies on screen or within one screen of it.
     bool isRowNearView(int row) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void updateColumns();
@@ -58,6 +60,7 @@ private:
     AssetTileDelegate* m_delegate = nullptr;
     QTimer m_spinnerTimer;
     int m_spinnerStep = 0;
+    QList<QRect> m_spinnerRects; // viewport rectangles of the turning spinners
     int m_columnCount = 1;
     int m_columnWidth = 150;
 };

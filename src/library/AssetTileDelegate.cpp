@@ -81,9 +81,9 @@ int AssetTileDelegate::tileHeight(const QFont& font) const
     return height;
 }
 
-bool AssetTileDelegate::takePaintedSpinner()
+QList<QRect> AssetTileDelegate::takePaintedSpinners()
 {
-    return std::exchange(m_paintedSpinner, false);
+    return std::exchange(m_paintedSpinners, {});
 }
 
 namespace {
@@ -234,7 +234,7 @@ void AssetTileDelegate::paintImage(QPainter* painter, const QRectF& rect, const 
         painter->drawImage(rect.topLeft(), placeholderImage(dpr));
         if (m_style.spinner) {
             LoadedImageView::progressIndicator(*painter, rect.center(), 20.0, m_spinnerStep);
-            m_paintedSpinner = true;
+            m_paintedSpinners << QRectF(rect.center() - QPointF(12, 12), QSizeF(24, 24)).toAlignedRect();
         }
     }
     painter->restore();

@@ -2,6 +2,8 @@
 
 #include <QCache>
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <QSize>
 #include <QStyledItemDelegate>
 #include <functional>
@@ -52,9 +54,9 @@ public:
 
     // The step (0..11) of the loading spinner's turn, advanced by the grid.
     void setSpinnerStep(int step) { m_spinnerStep = step; }
-    // Whether a spinner was painted since the last reset: the grid keeps
-    // turning it only while one is on screen.
-    bool takePaintedSpinner();
+    // Where spinners were painted since the last call: the grid keeps
+    // turning them, repainting only there, while any is on screen.
+    QList<QRect> takePaintedSpinners();
 
     static QFont captionFont(const QFont& base);
 
@@ -75,7 +77,7 @@ private:
     int m_columnWidth = 150;
     int m_topInset = 10;
     int m_spinnerStep = 0;
-    mutable bool m_paintedSpinner = false;
+    mutable QList<QRect> m_paintedSpinners;
     mutable QImage m_shadow;
     mutable QImage m_placeholder;
     mutable QCache<qint64, QImage> m_rendered; // by the loaded image's cache key

@@ -342,6 +342,18 @@ TEST_F(AssetLibraryViewTest, TilesFillTheirRoundedSquareOrStayGrey)
     EXPECT_NEAR(grey.red(), mix(background.red(), 142), 3);
     EXPECT_NEAR(grey.green(), mix(background.green(), 142), 3);
     EXPECT_NEAR(grey.blue(), mix(background.blue(), 147), 3);
+
+    // The spinner of the unreadable file keeps turning; it stops once no
+    // tile on screen waits or has failed.
+    const auto missingAsset = m_view->gridModel()->record(1);
+    QTRY_VERIFY(grid->images()->image(missingAsset->fileURL(), 1).phase() == LoadedImage::Phase::failure);
+    grid->viewport()->repaint();
+    EXPECT_TRUE(grid->isSpinnerTurning());
+    const QImage before = grid->viewport()->grab(QRect(missing.center() - QPoint(12, 12), QSize(24, 24))).toImage();
+    QTRY_VERIFY(grid->viewport()->grab(QRect(missing.center() - QPoint(12, 12), QSize(24, 24))).toImage() != before);
+    m_view->deleteAsset(missingAsset);
+    grid->viewport()->repaint();
+    EXPECT_FALSE(grid->isSpinnerTurning());
 }
 
 } // namespace
