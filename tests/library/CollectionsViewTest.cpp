@@ -266,6 +266,15 @@ TEST_F(CollectionsViewTest, CancelDiscardsTicksAndRemoveOffersTheAssetAgain)
     ASSERT_EQ(sheet->gridModel()->rowCount(), 1);
     clickSheetTile(sheet, outside);
     EXPECT_TRUE(sheet->addButton()->isEnabled());
+    // Dismissed without Cancel (Escape): the ticks stay for next time.
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(detail()->isAddingAssets());
+    EXPECT_TRUE(detail()->isSelected(*outside));
+    sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->gridModel()->index(0).data(AssetGridModel::TickedRole).toBool());
+    EXPECT_TRUE(sheet->addButton()->isEnabled());
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_FALSE(detail()->isAddingAssets());
