@@ -1,6 +1,7 @@
 #include "library/AddAssetTile.h"
 
 #include "app/Palette.h"
+#include "rendering/ContinuousCorners.h"
 
 #include <QFocusEvent>
 #include <QPainter>
@@ -47,7 +48,7 @@ void AddAssetTile::paintEvent(QPaintEvent*)
     pen.setDashOffset(0);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(outline, cornerRadius - 1, cornerRadius - 1);
+    painter.drawPath(ContinuousCorners::roundedRect(outline, cornerRadius - 1));
 
     // The plus, in the secondary colour at about large-title size.
     constexpr qreal arm = 11;

@@ -2,8 +2,9 @@
 
 #include "app/Palette.h"
 #include "library/AssetGridModel.h"
-#include "library/TileImageCache.h"
 #include "library/LoadedImageView.h"
+#include "library/TileImageCache.h"
+#include "rendering/ContinuousCorners.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -97,9 +98,7 @@ QRect columnRect(const QRect& cell, int columnWidth, int topInset)
 
 QPainterPath roundedSquare(const QRectF& rect, qreal radius)
 {
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
+    return ContinuousCorners::roundedRect(rect, radius);
 }
 
 } // namespace
