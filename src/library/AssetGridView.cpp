@@ -38,7 +38,6 @@ AssetGridView::AssetGridView(const AssetTileStyle& style, const Columns& columns
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalScrollBar()->setSingleStep(24);
     viewport()->setBackgroundRole(QPalette::Window);
-    setAttribute(Qt::WA_MacShowFocusRect, false);
 
     connect(m_images, &TileImageCache::changed, this, [this] { viewport()->update(); });
     m_images->setRowWanted([this](int row) { return isRowNearView(row); });

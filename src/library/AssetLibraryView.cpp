@@ -92,8 +92,11 @@ void AssetLibraryView::placeAddTile()
 QString AssetLibraryView::imageNameFilter()
 {
     QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+    // Both cases: cameras write "IMG_0001.JPG", and the dialog's matching may be case-sensitive.
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString suffix = QString::fromLatin1(format);
+        patterns << QStringLiteral("*.") + suffix.toLower() << QStringLiteral("*.") + suffix.toUpper();
+    }
     patterns.removeDuplicates();
     return QStringLiteral("Images (%1)").arg(patterns.join(u' '));
 }

@@ -187,6 +187,8 @@ TEST_F(AssetLibraryViewTest, SystemDialogPicksSeveralImageFilesWindowModal)
     EXPECT_THAT(dialog->nameFilters().join(u' ').toStdString(), HasSubstr("*.png"));
     EXPECT_THAT(dialog->nameFilters().join(u' ').toStdString(), HasSubstr("*.jpg"));
 
+    EXPECT_THAT(dialog->nameFilters().join(u' ').toStdString(), HasSubstr("*.JPG"));
+
     dialog->setDirectory(QFileInfo(a).absolutePath());
     dialog->selectFile(QStringLiteral("\"a.png\" \"b.png\""));
     QMetaObject::invokeMethod(dialog, "accept");
