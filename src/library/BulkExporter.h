@@ -28,8 +28,8 @@ public:
 
     // Writes destination/<batch folder>/Slideshow_<i>/Slide_<n>.png for every
     // slideshow in the order given, then opens the destination. Returns at
-    // once; slides are drawn on the thread pool while this thread stays free
-    // and makes the folders and writes the files in order. A folder that
+    // once and leaves this thread free: slides are drawn on the export pool,
+    // folders made and files written in order on the run's own thread. A folder that
     // cannot be made ends the export with that error (earlier slideshows stay
     // written, the destination is not opened); a file that cannot be written is
     // passed over. The slideshows are read now; later edits do not show.

@@ -7,15 +7,35 @@
 
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace fw {
 
 namespace {
 
+// Qt's save dialog steps into an existing folder named in its name field
+// instead of accepting it; exporting into such a folder again is a normal
+// choice (same-named files are replaced, others stay), so accept it.
+class ExportFileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (files.size() == 1 && QFileInfo(files.front()).isDir()) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 QFileDialog* makeDialog(QWidget* parent, const QString& prompt, const QString& message, const QString& name)
 {
-    auto* dialog = new QFileDialog(parent);
+    auto* dialog = new ExportFileDialog(parent);
     dialog->setObjectName(QStringLiteral("exportDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);

@@ -49,10 +49,13 @@ void LoadedImage::setSource(const std::optional<QString>& path, QSize fillSize)
             m_loadedFor = fillSize;
             m_phase = Phase::success;
         }
-        start(fillSize);
+        // A frame of no size (not laid out yet) waits for a real one rather
+        // than decoding the whole file.
+        if (!fillSize.isEmpty())
+            start(fillSize);
         return;
     }
-    if (m_phase == Phase::failure || !path)
+    if (m_phase == Phase::failure || !path || fillSize.isEmpty())
         return;
     if (m_ticket != 0) {
         if (!needsMore(m_pendingFor, fillSize)) {

@@ -23,7 +23,7 @@ public:
     ~LoadedImage() override;
 
     // Asks for `path` covering `fillSize` pixels. An absent path is a failure
-    // at once (without changed()). Cheap to call on every paint: an unchanged
+    // at once (without changed()); an empty size loads nothing yet. Cheap to call on every paint: an unchanged
     // request only moves its decode to the front of the queue.
     void setSource(const std::optional<QString>& path, QSize fillSize);
     // Asked before the decode starts; false lets more urgent work go first.

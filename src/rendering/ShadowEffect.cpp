@@ -146,6 +146,39 @@ void ShadowEffect::blur(float* data, int width, int height, double sigma)
     }
 }
 
+void ShadowEffect::fillUnder(QImage& image, const QColor& color, const QRect& region)
+{
+    const QRect r = region.intersected(image.rect());
+    if (color.alpha() == 0 || r.isEmpty())
+        return;
+    Q_ASSERT(image.format() == QImage::Format_ARGB32_Premultiplied);
+    const QColor rgb = color.toRgb();
+    const int ca = rgb.alpha();
+    const int cr = rgb.red() * ca / 255, cg = rgb.green() * ca / 255, cb = rgb.blue() * ca / 255;
+    // Mostly one colour lies beneath: remember the last pixel worked out.
+    QRgb lastIn = 0;
+    QRgb lastOut = 0;
+    bool haveLast = false;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb d = row[x];
+            if (haveLast && d == lastIn) {
+                row[x] = lastOut;
+                continue;
+            }
+            const int inv = 255 - qAlpha(d);
+            const QRgb out = inv == 0 ? d
+                                      : qRgba(qRed(d) + (cr * inv + 127) / 255, qGreen(d) + (cg * inv + 127) / 255,
+                                              qBlue(d) + (cb * inv + 127) / 255, qAlpha(d) + (ca * inv + 127) / 255);
+            row[x] = out;
+            lastIn = d;
+            lastOut = out;
+            haveLast = true;
+        }
+    }
+}
+
 void ShadowEffect::castShadow(QImage& image, const QColor& color, double sigma, QPointF offset, QRect region)
 {
     if (color.alpha() == 0 || image.isNull())

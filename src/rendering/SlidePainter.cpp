@@ -9,6 +9,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +36,8 @@ void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, 
 {
     const QRectF local(QPointF(0, 0), frame);
     bool opaque = false;
+    bool uniform = false; // the background is one colour
+    QRegion textArea;     // device pixels the text may cover
     {
         QPainter p(&target);
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
@@ -48,7 +51,15 @@ void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, 
             const QColor fill = fallbackColor(fallback);
             p.fillRect(local, fill);
             opaque = fill.alpha() == 255;
+            uniform = true;
         }
+        const int reach = static_cast<int>(std::ceil(SlidePainter::shadowMargin() * ps));
+        auto addTextArea = [&](const TextBlock& block) {
+            textArea += p.deviceTransform()
+                            .mapRect(TextBlockPainter::paintBounds(block))
+                            .toAlignedRect()
+                            .adjusted(-reach, -reach, reach, reach);
+        };
 
         TextBlock main;
         main.text = content.text;
@@ -58,6 +69,7 @@ void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, 
         main.containerSize = frame;
         main.boxColor = content.boxColor;
         TextBlockPainter::paint(p, main);
+        addTextArea(main);
         if (!content.subtitle.isEmpty()) {
             TextBlock sub = main;
             sub.text = content.subtitle;
@@ -65,6 +77,7 @@ void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, 
             sub.position = content.subtitlePos;
             sub.scale = content.subtitleScale;
             TextBlockPainter::paint(p, sub);
+            addTextArea(sub);
         }
 
         // Rounded corners: clear what lies outside the rounded outline.
@@ -79,12 +92,13 @@ void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, 
     QColor shadow(Qt::black);
     shadow.setAlphaF(static_cast<float>(SlidePainter::shadowOpacity));
     const double sigma = ShadowEffect::sigmaForRadius(SlidePainter::shadowRadius) * ps;
-    if (!opaque) {
+    if (!opaque && !uniform) {
         ShadowEffect::castShadow(target, shadow, sigma, QPointF());
         return;
     }
-    // Over an opaque frame the shadow can only show near its outline: work on
-    // that band alone.
+    // The shadow is worked out only where it can vary: near the outline and,
+    // over a see-through grey, around the text. Elsewhere an opaque frame
+    // hides it, and a uniform grey casts it evenly.
     const int band =
         static_cast<int>(std::ceil((SlidePainter::cornerRadius + SlidePainter::shadowMargin() + 1.0) * ps));
     const QRect px = QRectF(origin, frame * ps).toAlignedRect();
@@ -101,6 +115,15 @@ void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, 
     for (const QRect& r : {top, bottom, left, right})
         if (!r.isEmpty())
             ShadowEffect::castShadow(target, shadow, sigma, QPointF(), r);
+    if (opaque)
+        return;
+    const QRegion nearText = textArea & QRegion(inner);
+    for (const QRect& r : nearText)
+        ShadowEffect::castShadow(target, shadow, sigma, QPointF(), r);
+    QColor even = shadow;
+    even.setAlphaF(shadow.alphaF() * fallbackColor(fallback).alphaF());
+    for (const QRect& r : QRegion(inner) - nearText)
+        ShadowEffect::fillUnder(target, even, r);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "rendering/ContinuousCorners.h"
 #include "rendering/DevicePixels.h"
+#include "rendering/EmojiRuns.h"
 #include "rendering/ShadowEffect.h"
 #include "rendering/SystemColors.h"
 
@@ -50,12 +51,14 @@ struct ReferenceLine {
 ReferenceLine layOut(const QString& line, TextStyle style)
 {
     ReferenceLine out;
-    out.layout = std::make_unique<QTextLayout>(line, TextBlockPainter::lineFont(style, referenceSize),
+    const EmojiRuns::Shaped shaped = EmojiRuns::shape(line);
+    out.layout = std::make_unique<QTextLayout>(shaped.text, TextBlockPainter::lineFont(style, referenceSize),
                                                const_cast<QPaintDevice*>(metricsDevice()));
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setUseDesignMetrics(true);
     out.layout->setTextOption(option);
+    out.layout->setFormats(shaped.formats);
     out.layout->beginLayout();
     QTextLine l = out.layout->createLine();
     l.setLineWidth(1.0e7);
@@ -119,7 +122,7 @@ QFont TextBlockPainter::lineFont(TextStyle style, double baseSize)
     QFont font;
     // Emoji come from the colour font before any system fallback, which might
     // pick a monochrome one.
-    font.setFamilies({family, QStringLiteral("Noto Color Emoji")});
+    font.setFamilies({family, EmojiRuns::emojiFamily});
     font.setWeight(weight);
     font.setPointSizeF(std::max(size, 0.1));
     // Unhinted outlines keep advances proportional at every resolution.

@@ -1,6 +1,7 @@
 #include "library/BulkExporter.h"
 #include "library/ExportFolderOpener.h"
 #include "library/ExportPanel.h"
+#include "library/ExportPipeline.h"
 #include "library/SlideExporter.h"
 #include "model/ImageStorage.h"
 #include "model/Slide.h"
@@ -30,7 +31,7 @@ public:
 
 // A slide whose background is a solid colour, so a file's content tells
 // which slide it came from. No text: the probed corner area stays clear.
-struct SlideSpec {
+struct TestSlide {
     qint64 order;
     QColor color;
 };
@@ -52,26 +53,26 @@ protected:
 
     QString path(const QString& relative) const { return m_tmp.filePath(relative); }
 
-    std::shared_ptr<Slide> makeSlide(const SlideSpec& spec)
+    std::shared_ptr<Slide> makeSlide(const TestSlide& def)
     {
         auto slide = std::make_shared<Slide>(QUuid::createUuid());
-        slide->setOrder(spec.order);
+        slide->setOrder(def.order);
         slide->setText(QString());
         const QString name = QStringLiteral("bg%1.png").arg(++m_imageCount);
         QImage image(45, 80, QImage::Format_RGB32);
-        image.fill(spec.color);
+        image.fill(def.color);
         EXPECT_TRUE(image.save(QDir(ImageStorage::slideshowsFolder()).filePath(name)));
         slide->setImageFilename(name);
         return slide;
     }
 
-    std::shared_ptr<Slideshow> makeSlideshow(const std::vector<SlideSpec>& specs,
+    std::shared_ptr<Slideshow> makeSlideshow(const std::vector<TestSlide>& defs,
                                              std::optional<AspectRatio> ratio = AspectRatio::square,
                                              std::optional<QString> batchName = std::nullopt)
     {
         std::vector<std::shared_ptr<Slide>> slides;
-        for (const SlideSpec& spec : specs)
-            slides.push_back(makeSlide(spec));
+        for (const TestSlide& def : defs)
+            slides.push_back(makeSlide(def));
         return Slideshow::create(std::move(slides), ratio, std::nullopt, std::move(batchName));
     }
 
@@ -325,6 +326,56 @@ TEST_F(ExportTest, BatchStopsAtFolderThatCannotBeMade)
     EXPECT_TRUE(m_opener.opened.isEmpty());
 }
 
+TEST_F(ExportTest, PipelinePerformsStepsInOrderAndStopsWhereTold)
+{
+    // Big and small slides mixed, so drawing finishes out of order.
+    const auto big = makeSlide({0, kRed});
+    const auto small = makeSlide({0, kBlue});
+    const auto fill = [&](ExportPipeline& pipeline, QStringList& log) {
+        for (int i = 0; i < 24; ++i) {
+            if (i % 6 == 0)
+                pipeline.addAction([&log, i] {
+                    log << QStringLiteral("action%1").arg(i);
+                    return true;
+                });
+            const bool isBig = i % 3 == 0;
+            pipeline.addSlide(SlideExporter::makeJob(isBig ? *big : *small,
+                                                     isBig ? AspectRatio::tiktok : AspectRatio::square,
+                                                     QString::number(i)));
+        }
+    };
+
+    QStringList log, expected;
+    ExportPipeline all([&log](const SlideExportJob& job, const QByteArray& png) {
+        log << job.filePath;
+        return !png.isEmpty();
+    });
+    fill(all, log);
+    EXPECT_TRUE(all.runBlocking());
+    for (int i = 0; i < 24; ++i) {
+        if (i % 6 == 0)
+            expected << QStringLiteral("action%1").arg(i);
+        expected << QString::number(i);
+    }
+    EXPECT_EQ(log, expected);
+
+    // A writer that says stop at slide 7: nothing after it, not even an action.
+    log.clear();
+    bool finished = false, completed = true;
+    ExportPipeline stopping([&log](const SlideExportJob& job, const QByteArray&) {
+        log << job.filePath;
+        return job.filePath != QLatin1String("7");
+    });
+    fill(stopping, log);
+    stopping.start([&](bool c) {
+        completed = c;
+        finished = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 30000));
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(log, expected.mid(0, expected.indexOf(QStringLiteral("7")) + 1));
+}
+
 TEST_F(ExportTest, BatchFolderIsAlwaysOneNewFolderInsideTheDestination)
 {
     struct Case {
@@ -402,6 +453,16 @@ TEST_F(ExportTest, SaveDialogsProposeNamesAndRunTheExportOnConfirm)
     static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept is protected
     EXPECT_EQ(probe(single + QStringLiteral("/Slide_1.png")), kRed);
     EXPECT_EQ(m_opener.opened, (QStringList{dest, single}));
+
+    // Naming a folder that exists chooses it rather than stepping into it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ExportPanel::presentExportPanel(makeSlideshow({{0, kGreen}}), &window);
+    dialog = findDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(single);
+    static_cast<QDialog*>(dialog)->accept();
+    EXPECT_EQ(probe(single + QStringLiteral("/Slide_1.png")), kGreen);
+    EXPECT_EQ(m_opener.opened, (QStringList{dest, single, single}));
 }
 
 } // namespace

@@ -244,3 +244,15 @@ TEST_F(ImageLoading, AGridDecodesOnlyTheTilesOnScreen)
     ASSERT_TRUE(waitUntil([&] { return tiles.back()->loadedImage().phase() == LoadedImage::Phase::success; }));
     EXPECT_LE(loaded(), 8);
 }
+
+TEST_F(ImageLoading, AFrameOfNoSizeWaitsForARealOne)
+{
+    const QString path = writePortrait(dir);
+    LoadedImage image(nullptr, &loader);
+    image.setSource(path, QSize(0, 0));
+    EXPECT_FALSE(image.isLoading());
+    EXPECT_FALSE(waitUntil([&] { return image.phase() != LoadedImage::Phase::empty; }, 100));
+    image.setSource(path, QSize(50, 50));
+    ASSERT_TRUE(waitUntil([&] { return image.phase() == LoadedImage::Phase::success; }));
+    EXPECT_EQ(image.image().size(), QSize(50, 100));
+}

@@ -201,3 +201,24 @@ TEST(ContinuousCornersShape, CutsOnlyTheCornersAndFallsBackOnSmallRectangles)
     EXPECT_TRUE(small.contains(QPointF(20, 3)));
     EXPECT_FALSE(small.contains(QPointF(0.3, 0.3)));
 }
+
+TEST(SlideImage, OverSeeThroughGreyTheTextCastsTheSlideShadowToo)
+{
+    SlideContent content;
+    content.style = TextStyle::boxed;
+    content.boxColor = Qt::white;
+    content.text = QStringLiteral("Box");
+    const QSizeF frame(350, 600);
+    const QImage image = SlidePainter::renderSlideImage(frame, 2.0, content, nullptr, BackgroundKind::placeholder);
+    TextBlock block;
+    block.text = content.text;
+    block.style = content.style;
+    block.containerSize = frame;
+    const QRectF box = TextBlockPainter::boxRect(block);
+    const QRectF line = TextBlockPainter::layout(block).lineRects.at(0).translated(box.topLeft());
+
+    const QColor far = at(image, {175, 450}, 2);
+    const QColor besideText = at(image, {175, line.bottom() + 1.5}, 2);
+    EXPECT_GT(besideText.alpha(), far.alpha() + 6) << "no shadow under the see-through grey next to the box";
+    EXPECT_LT(besideText.red(), far.red());
+}

@@ -1,3 +1,4 @@
+#include "rendering/EmojiRuns.h"
 #include "rendering/TextBlockPainter.h"
 
 #include <QFontInfo>
@@ -269,4 +270,58 @@ TEST(TextBlockPlacement, TextMetricsScaleExactlyWithTheBaseSize)
             EXPECT_NEAR((b.lineRects[i].height() - 4) / (a.lineRects[i].height() - 4), ratio, 1e-6);
         }
     }
+}
+
+TEST(TextBlockEmoji, EmojiClustersGoToTheColourFontEvenWhereTheTextFontHasAGlyph)
+{
+    const struct {
+        const char* text;
+        bool emoji;
+    } clusters[] = {
+        {"a", false},
+        {"\xE2\x9D\xA4", false},                            // heart, text by default
+        {"\xE2\x9D\xA4\xEF\xB8\x8F", true},                 // heart + VS16
+        {"\xE2\x9C\xA8", true},                             // sparkles
+        {"\xE2\x98\x95\xEF\xB8\x8E", false},                // hot beverage + VS15
+        {"1\xEF\xB8\x8F\xE2\x83\xA3", true},                // keycap one
+        {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", true},         // thumbs up, skin tone
+        {"\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", true},         // flag
+        {"\xE2\x98\x85", false},                            // black star
+    };
+    for (const auto& c : clusters)
+        EXPECT_EQ(EmojiRuns::isEmoji(QString::fromUtf8(c.text)), c.emoji) << c.text;
+
+    // Emoji runs, without the selector that would split them across fonts.
+    const auto shaped = EmojiRuns::shape(QString::fromUtf8("a\xE2\x9D\xA4\xEF\xB8\x8F\xE2\x9C\xA8 b\xE2\x9D\xA4 1\xEF\xB8\x8F\xE2\x83\xA3"));
+    EXPECT_EQ(shaped.text, QString::fromUtf8("a\xE2\x9D\xA4\xE2\x9C\xA8 b\xE2\x9D\xA4 1\xE2\x83\xA3"));
+    ASSERT_EQ(shaped.formats.size(), 2);
+    EXPECT_EQ(shaped.formats[0].start, 1);
+    EXPECT_EQ(shaped.formats[0].length, 2);
+    EXPECT_EQ(shaped.formats[1].start, 7);
+    EXPECT_EQ(shaped.formats[1].length, 2);
+
+    // Inter has a plain heart; with VS16 the red one is drawn.
+    const TextBlock b = block(QString::fromUtf8("\xE2\x9D\xA4\xEF\xB8\x8F"), TextStyle::boxed, Qt::white);
+    const QImage image = paintBlock(b, Qt::white);
+    const QRectF line = placedLine(b, 0);
+    int red = 0;
+    for (double y = line.top(); y < line.bottom(); y += 0.5)
+        for (double x = line.left(); x < line.right(); x += 0.5) {
+            const QColor c = pixelAt(image, QPointF(x, y));
+            if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                ++red;
+        }
+    EXPECT_GT(red, 40);
+}
+
+TEST(TextBlockEmoji, JoinedSequencesAndKeycapsAreOneGlyphWide)
+{
+    auto width = [](const char* text) {
+        return TextBlockPainter::layout(block(QString::fromUtf8(text), TextStyle::boxed, Qt::white)).lineRects[0].width() -
+               16.0;
+    };
+    const double one = width("\xF0\x9F\x91\xA8"); // man
+    EXPECT_LT(width("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"), 1.3 * one);
+    EXPECT_LT(width("\xF0\x9F\x8F\xB3\xEF\xB8\x8F\xE2\x80\x8D\xF0\x9F\x8C\x88"), 1.3 * one); // rainbow flag
+    EXPECT_LT(width("1\xEF\xB8\x8F\xE2\x83\xA3"), 1.3 * one);                                 // keycap one
 }
