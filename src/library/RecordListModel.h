@@ -2,16 +2,17 @@
 
 #include <QAbstractListModel>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace fw {
 
 // A list model over records, one row each, in the order given. setRows()
-// brings the rows to a new list with one removal and one insertion around
-// the common head and tail, so views keep their scroll position, selection
-// and index widgets across single inserts and deletes; rows that stay are
-// reported changed (their properties may have been written). Rows past the
-// records (extraRows) stay at the end.
+// brings the rows to a new list by removing the rows that went and inserting
+// the new ones, so views keep their scroll position, selection and index
+// widgets; only a change in the order of rows that stay resets the model.
+// Rows that stay are reported changed (their properties may have been
+// written). Rows past the records (extraRows) stay at the end.
 template <typename T>
 class RecordListModel : public QAbstractListModel {
 public:
@@ -37,26 +38,50 @@ public:
 
     void setRows(const std::vector<std::shared_ptr<T>>& next)
     {
-        const std::size_t oldSize = m_rows.size();
-        const std::size_t newSize = next.size();
-        std::size_t head = 0;
-        while (head < oldSize && head < newSize && m_rows[head] == next[head])
-            ++head;
-        std::size_t tail = 0;
-        while (tail < oldSize - head && tail < newSize - head && m_rows[oldSize - 1 - tail] == next[newSize - 1 - tail])
-            ++tail;
-
-        const int first = int(head);
-        if (const std::size_t removed = oldSize - head - tail; removed > 0) {
-            beginRemoveRows({}, first, first + int(removed) - 1);
-            m_rows.erase(m_rows.begin() + std::ptrdiff_t(head), m_rows.end() - std::ptrdiff_t(tail));
+        // Rows that went, in runs from the end so earlier positions hold.
+        std::unordered_set<const T*> wanted;
+        for (const auto& record : next)
+            wanted.insert(record.get());
+        for (int end = int(m_rows.size()) - 1; end >= 0;) {
+            if (wanted.count(m_rows[std::size_t(end)].get())) {
+                --end;
+                continue;
+            }
+            int first = end;
+            while (first > 0 && !wanted.count(m_rows[std::size_t(first - 1)].get()))
+                --first;
+            beginRemoveRows({}, first, end);
+            m_rows.erase(m_rows.begin() + first, m_rows.begin() + end + 1);
             endRemoveRows();
+            end = first - 1;
         }
-        if (const std::size_t added = newSize - head - tail; added > 0) {
-            beginInsertRows({}, first, first + int(added) - 1);
-            m_rows.insert(m_rows.begin() + std::ptrdiff_t(head), next.begin() + std::ptrdiff_t(head),
-                          next.end() - std::ptrdiff_t(tail));
+
+        // The rows left must come in the new order; anything else starts over.
+        std::size_t matched = 0;
+        for (std::size_t i = 0; i < next.size() && matched < m_rows.size(); ++i)
+            if (next[i] == m_rows[matched])
+                ++matched;
+        if (matched != m_rows.size()) {
+            beginResetModel();
+            m_rows = next;
+            endResetModel();
+            return;
+        }
+
+        // New rows, in runs before the next row that stays.
+        for (std::size_t i = 0; i < next.size();) {
+            if (i < m_rows.size() && m_rows[i] == next[i]) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < next.size() && (i >= m_rows.size() || next[end] != m_rows[i]))
+                ++end;
+            beginInsertRows({}, int(i), int(end) - 1);
+            m_rows.insert(m_rows.begin() + std::ptrdiff_t(i), next.begin() + std::ptrdiff_t(i),
+                          next.begin() + std::ptrdiff_t(end));
             endInsertRows();
+            i = end;
         }
         if (!m_rows.empty())
             emit dataChanged(index(0), index(int(m_rows.size()) - 1));
