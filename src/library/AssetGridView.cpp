@@ -113,6 +113,13 @@ void AssetGridView::scrollContentsBy(int dx, int dy)
     QListView::scrollContentsBy(dx, dy);
 }
 
+void AssetGridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    // Every cell has the grid's size whatever its data, so a change only
+    // repaints; the list view would otherwise measure every changed row again.
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}
+
 void AssetGridView::turnSpinner()
 {
     m_spinnerStep = (m_spinnerStep + 1) % spinnerSteps;

@@ -38,6 +38,22 @@ public:
 
     void setRows(const std::vector<std::shared_ptr<T>>& next)
     {
+        // The common cases first: nothing moved (a property was written), or
+        // rows were added at the end (an import).
+        std::size_t head = 0;
+        while (head < m_rows.size() && head < next.size() && m_rows[head] == next[head])
+            ++head;
+        if (head == m_rows.size()) {
+            if (head < next.size()) {
+                beginInsertRows({}, int(head), int(next.size()) - 1);
+                m_rows.insert(m_rows.end(), next.begin() + std::ptrdiff_t(head), next.end());
+                endInsertRows();
+            }
+            if (!m_rows.empty())
+                emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+            return;
+        }
+
         // Rows that went, in runs from the end so earlier positions hold.
         std::unordered_set<const T*> wanted;
         for (const auto& record : next)
