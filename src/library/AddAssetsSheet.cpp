@@ -105,7 +105,7 @@ bool AddAssetsSheet::showsNoAvailableAssets() const
 bool AddAssetsSheet::eventFilter(QObject* watched, QEvent* event)
 {
     // A single click on a tile ticks or unticks it.
-    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_grid->viewport()) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
             const QModelIndex index = m_grid->tileImageAt(mouse->position().toPoint());

@@ -190,7 +190,7 @@ QMenu* AssetLibraryView::contextMenuAt(const QPoint& viewportPoint)
 
 bool AssetLibraryView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_grid->viewport() && event->type() == QEvent::ContextMenu) {
+    if (event->type() == QEvent::ContextMenu && watched == m_grid->viewport()) {
         auto* contextEvent = static_cast<QContextMenuEvent*>(event);
         if (QMenu* menu = contextMenuAt(contextEvent->pos()))
             menu->popup(contextEvent->globalPos());

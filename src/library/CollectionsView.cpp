@@ -254,7 +254,7 @@ QMenu* CollectionsView::contextMenuAt(const QPoint& viewportPoint)
 
 bool CollectionsView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::ContextMenu) {
+    if (event->type() == QEvent::ContextMenu && watched == m_list->viewport()) {
         auto* contextEvent = static_cast<QContextMenuEvent*>(event);
         if (QMenu* menu = contextMenuAt(contextEvent->pos()))
             menu->popup(contextEvent->globalPos());
