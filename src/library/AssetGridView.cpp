@@ -86,6 +86,14 @@ void AssetGridView::resizeEvent(QResizeEvent* event)
     QListView::resizeEvent(event);
 }
 
+void AssetGridView::changeEvent(QEvent* event)
+{
+    // The caption's line height is part of every cell.
+    if (event->type() == QEvent::FontChange)
+        updateColumns();
+    QListView::changeEvent(event);
+}
+
 void AssetGridView::paintEvent(QPaintEvent* event)
 {
     m_delegate->setSpinnerStep(m_spinnerStep);
