@@ -38,6 +38,10 @@ AssetGridView::AssetGridView(const AssetTileStyle& style, const Columns& columns
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalScrollBar()->setSingleStep(24);
     viewport()->setBackgroundRole(QPalette::Window);
+    // With half the row spacing inside each cell, the rest of the edge padding
+    // above and below the tiles.
+    const int edge = std::max(0, m_columns.padding - m_columns.rowSpacing / 2);
+    setViewportMargins(0, edge, 0, edge);
 
     connect(m_images, &TileImageCache::changed, this, [this] { viewport()->update(); });
     m_images->setRowWanted([this](int row) { return isRowNearView(row); });
