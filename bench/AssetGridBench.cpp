@@ -27,10 +27,10 @@ int main(int argc, char** argv)
     QTemporaryDir documents;
     fw::ImageStorage::setDocumentsFolderOverride(documents.path());
     QDir().mkpath(fw::ImageStorage::assetsFolder());
-    // A few real photos-sized files, shared by many assets.
-    constexpr int distinctFiles = 40;
+    // One real file per asset, as in a library: every tile decodes its own.
+    const int distinctFiles = count;
     for (int i = 0; i < distinctFiles; ++i) {
-        QImage image(1600, 1200, QImage::Format_RGB32);
+        QImage image(640, 480, QImage::Format_RGB32);
         image.fill(QColor::fromHsv(i * 9 % 360, 200, 220));
         image.save(QDir(fw::ImageStorage::assetsFolder()).filePath(QStringLiteral("photo-%1.jpg").arg(i)), "JPG", 85);
     }

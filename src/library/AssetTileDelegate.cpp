@@ -14,7 +14,7 @@ namespace fw {
 
 namespace {
 constexpr qreal shadowMargin = 4;
-constexpr int renderedTiles = 300;
+constexpr int renderedTiles = 100; // a screen or two; re-rendering one is cheap
 } // namespace
 
 AssetTileStyle AssetTileStyle::library()

@@ -3,7 +3,7 @@
 namespace fw {
 
 namespace {
-constexpr int maxCachedTiles = 400;
+constexpr int maxCachedTiles = 160; // about three screens of tiles
 } // namespace
 
 TileImageCache::TileImageCache(int pixelSide, ImageLoader* loader, QObject* parent)
