@@ -61,6 +61,8 @@ ImageLoader::Ticket ImageLoader::load(const QString& path, QSize fillSize, QObje
         job->fillSize = fillSize;
         it = m_jobs.insert(key, job);
         m_queue.push_back(key);
+    } else if (m_deferred.remove(key)) {
+        m_queue.push_back(key); // a new requester may want it now
     }
     it.value()->tickets.push_back(ticket);
     // Start from the event loop, so a paint that asks for many tiles has
@@ -83,6 +85,7 @@ void ImageLoader::cancel(Ticket ticket)
     tickets.erase(std::remove(tickets.begin(), tickets.end(), ticket), tickets.end());
     if (tickets.empty() && !j.value()->running) {
         m_jobs.erase(j);
+        m_deferred.remove(key);
         m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), key), m_queue.end());
     }
 }
@@ -92,11 +95,13 @@ void ImageLoader::touch(Ticket ticket)
     const auto w = m_waiters.constFind(ticket);
     if (w == m_waiters.constEnd())
         return;
-    const auto q = std::find(m_queue.begin(), m_queue.end(), w->key);
-    if (q == m_queue.end())
-        return;
-    const QString key = *q;
-    m_queue.erase(q);
+    const QString key = w->key;
+    if (!m_deferred.remove(key)) {
+        const auto q = std::find(m_queue.begin(), m_queue.end(), key);
+        if (q == m_queue.end())
+            return; // running or done
+        m_queue.erase(q);
+    }
     m_queue.push_back(key);
     QMetaObject::invokeMethod(this, &ImageLoader::pump, Qt::QueuedConnection);
 }
@@ -117,18 +122,19 @@ bool ImageLoader::isWanted(const Job& job) const
 
 void ImageLoader::pump()
 {
-    // Newest first; deferred work stays queued in its place.
-    for (auto i = static_cast<ptrdiff_t>(m_queue.size()) - 1; i >= 0 && m_running < m_maxRunning; --i) {
-        const QString key = m_queue[static_cast<size_t>(i)];
+    // Newest first. Work no one wants now is set aside until it is touched
+    // or asked for again, so it costs nothing meanwhile.
+    while (!m_queue.empty() && m_running < m_maxRunning) {
+        const QString key = m_queue.back();
+        m_queue.pop_back();
         const auto j = m_jobs.constFind(key);
-        if (j == m_jobs.constEnd()) {
-            m_queue.erase(m_queue.begin() + i);
+        if (j == m_jobs.constEnd())
+            continue;
+        const std::shared_ptr<Job> job = j.value();
+        if (!isWanted(*job)) {
+            m_deferred.insert(key);
             continue;
         }
-        const std::shared_ptr<Job> job = j.value();
-        if (!isWanted(*job))
-            continue;
-        m_queue.erase(m_queue.begin() + i);
         job->running = true;
         ++m_running;
         // The destructor waits for the pool, so `this` outlives every task.

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QThreadPool>
@@ -45,7 +46,8 @@ public:
     Ticket load(const QString& path, QSize fillSize, QObject* context, Callback callback, Wanted wanted = {});
     // Forgets the request; a decode no one waits for is not started.
     void cancel(Ticket ticket);
-    // Moves a waiting request to the front of the queue (call on paint).
+    // Moves a waiting (or set-aside) request to the front of the queue; call
+    // it on paint.
     void touch(Ticket ticket);
 
     // The last image decoded for this path and size, without looking at the
@@ -88,6 +90,7 @@ private:
     QHash<Ticket, Waiter> m_waiters;
     QHash<QString, std::shared_ptr<Job>> m_jobs;
     std::vector<QString> m_queue; // waiting keys, newest last
+    QSet<QString> m_deferred;     // waiting keys no one wanted when last asked
 
     mutable std::mutex m_cacheMutex;
     QCache<QString, CacheEntry> m_cache; // cost in KiB

@@ -1,6 +1,7 @@
 #include "rendering/DraggableTextView.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -13,7 +14,17 @@ DraggableTextView::DraggableTextView(const TextBlock& block, bool isEditable, QW
     setAttribute(Qt::WA_TranslucentBackground);
     setObjectName(block.isSubtitle ? QStringLiteral("subtitleBlock") : QStringLiteral("mainTextBlock"));
     setAccessibleName(block.isSubtitle ? tr("Subtitle") : tr("Main text"));
+    if (container)
+        container->installEventFilter(this);
     relayout();
+}
+
+bool DraggableTextView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The widget is cut to the container, so it follows the container's size.
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        relayout();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DraggableTextView::setText(const QString& text)
@@ -81,12 +92,16 @@ void DraggableTextView::setEditable(bool editable)
 
 void DraggableTextView::dragChanged(QPointF translation)
 {
+    if (m_isFocused)
+        return;
     m_dragOffset = translation;
     relayout();
 }
 
 void DraggableTextView::dragEnded(QPointF translation)
 {
+    if (m_isFocused)
+        return;
     const QSizeF c = m_block.containerSize;
     QPointF p = m_block.position;
     if (c.width() > 0)
@@ -100,12 +115,16 @@ void DraggableTextView::dragEnded(QPointF translation)
 
 void DraggableTextView::pinchChanged(double magnification)
 {
+    if (m_isFocused)
+        return;
     m_currentScale = magnification;
     relayout();
 }
 
 void DraggableTextView::pinchEnded(double magnification)
 {
+    if (m_isFocused)
+        return;
     const double s = m_block.scale * magnification;
     m_currentScale = 1.0;
     relayout();
@@ -131,6 +150,12 @@ void DraggableTextView::endEditing()
     emit focusChanged(false);
 }
 
+void DraggableTextView::editorTextChanged(const QString& text)
+{
+    if (m_isFocused)
+        emit textEdited(text);
+}
+
 QRectF DraggableTextView::hitArea() const
 {
     return TextBlockPainter::boxRect(m_block, m_currentScale, m_dragOffset);
@@ -138,7 +163,11 @@ QRectF DraggableTextView::hitArea() const
 
 void DraggableTextView::relayout()
 {
-    const QRect bounds = TextBlockPainter::paintBounds(m_block, m_currentScale, m_dragOffset).toAlignedRect();
+    QRect bounds = TextBlockPainter::paintBounds(m_block, m_currentScale, m_dragOffset).toAlignedRect();
+    // The container clips its children anyway; a hugely magnified block
+    // stays a widget no larger than the container.
+    if (parentWidget())
+        bounds &= parentWidget()->rect();
     if (bounds != geometry())
         setGeometry(bounds);
     update();
@@ -149,9 +178,10 @@ bool DraggableTextView::hits(QPointF widgetPoint) const
     return hitArea().contains(widgetPoint + QPointF(pos()));
 }
 
-void DraggableTextView::paintEvent(QPaintEvent*)
+void DraggableTextView::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
+    p.setClipRect(event->rect()); // the painter then renders only what is exposed
     p.translate(-QPointF(pos()));
     TextBlockPainter::paint(p, m_block, m_currentScale, m_dragOffset);
 }

@@ -52,6 +52,7 @@ public:
     // Gesture steps, in container points. A drag's end places the centre at
     // the old centre plus the translation, each coordinate kept within 0..1,
     // and reports it; a pinch's end multiplies the scale, without bounds.
+    // While the in-place editor is open gestures do nothing.
     void dragChanged(QPointF translation);
     void dragEnded(QPointF translation);
     void pinchChanged(double magnification);
@@ -60,6 +61,10 @@ public:
     // in-place editing when the block is editable, else does nothing.
     void beginEditing(QPointF point);
     void endEditing();
+    // The in-place editor's reports: a keystroke's new text (reported as
+    // textEdited, for the host to set back) and its measured height.
+    void editorTextChanged(const QString& text);
+    void setEditorHeight(double height) { m_editorHeight = height; }
 
     // The placed box, in container coordinates, with any gesture in progress.
     QRectF hitArea() const;
@@ -71,6 +76,7 @@ signals:
     void focusChanged(bool focused);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -146,15 +146,18 @@ void ShadowEffect::blur(float* data, int width, int height, double sigma)
     }
 }
 
-void ShadowEffect::fillUnder(QImage& image, const QColor& color, const QRect& region)
+void ShadowEffect::fillUnder(QImage& image, const QColor& color, float coverage, const QRect& region)
 {
     const QRect r = region.intersected(image.rect());
-    if (color.alpha() == 0 || r.isEmpty())
+    if (color.alpha() == 0 || coverage <= 0.0f || r.isEmpty())
         return;
     Q_ASSERT(image.format() == QImage::Format_ARGB32_Premultiplied);
     const QColor rgb = color.toRgb();
-    const int ca = rgb.alpha();
-    const int cr = rgb.red() * ca / 255, cg = rgb.green() * ca / 255, cb = rgb.blue() * ca / 255;
+    // The same arithmetic as castShadow, so the two meet without a seam.
+    const float a = std::clamp(coverage, 0.0f, 1.0f) * static_cast<float>(rgb.alphaF());
+    const float cr = static_cast<float>(rgb.red());
+    const float cg = static_cast<float>(rgb.green());
+    const float cb = static_cast<float>(rgb.blue());
     // Mostly one colour lies beneath: remember the last pixel worked out.
     QRgb lastIn = 0;
     QRgb lastOut = 0;
@@ -167,10 +170,13 @@ void ShadowEffect::fillUnder(QImage& image, const QColor& color, const QRect& re
                 row[x] = lastOut;
                 continue;
             }
-            const int inv = 255 - qAlpha(d);
-            const QRgb out = inv == 0 ? d
-                                      : qRgba(qRed(d) + (cr * inv + 127) / 255, qGreen(d) + (cg * inv + 127) / 255,
-                                              qBlue(d) + (cb * inv + 127) / 255, qAlpha(d) + (ca * inv + 127) / 255);
+            const int da = qAlpha(d);
+            QRgb out = d;
+            if (da != 255) {
+                const float k = a * static_cast<float>(255 - da) / 255.0f;
+                out = qRgba(qRed(d) + static_cast<int>(cr * k + 0.5f), qGreen(d) + static_cast<int>(cg * k + 0.5f),
+                            qBlue(d) + static_cast<int>(cb * k + 0.5f), da + static_cast<int>(255.0f * k + 0.5f));
+            }
             row[x] = out;
             lastIn = d;
             lastOut = out;

@@ -25,9 +25,9 @@ public:
     static void castShadow(QImage& image, const QColor& color, double sigma, QPointF offset,
                            QRect region = QRect());
 
-    // Draws `color` beneath the content of `image` inside `region`: the
-    // shadow of an even coverage, where blurring changes nothing.
-    static void fillUnder(QImage& image, const QColor& color, const QRect& region);
+    // Draws, inside `region`, the shadow of content of even `coverage` (0..1)
+    // beneath it, where blurring changes nothing: `color` scaled by coverage.
+    static void fillUnder(QImage& image, const QColor& color, float coverage, const QRect& region);
 
     // Blurs a w × h buffer of coverage values in place (zero outside it).
     static void blur(float* data, int width, int height, double sigma);

@@ -120,10 +120,9 @@ void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, 
     const QRegion nearText = textArea & QRegion(inner);
     for (const QRect& r : nearText)
         ShadowEffect::castShadow(target, shadow, sigma, QPointF(), r);
-    QColor even = shadow;
-    even.setAlphaF(shadow.alphaF() * fallbackColor(fallback).alphaF());
+    const float coverage = static_cast<float>(fallbackColor(fallback).alpha()) / 255.0f;
     for (const QRect& r : QRegion(inner) - nearText)
-        ShadowEffect::fillUnder(target, even, r);
+        ShadowEffect::fillUnder(target, shadow, coverage, r);
 }
 
 } // namespace

@@ -24,8 +24,10 @@ TextBlock boxedBlock()
 TEST(DraggableTextView, PaintsTheBlockWhereThePainterPlacesIt)
 {
     QWidget container;
-    container.resize(350, 600);
+    container.resize(50, 50);
     DraggableTextView view(boxedBlock(), false, &container);
+    container.resize(350, 600); // laid out after the block was made
+    container.show();
     const QRectF box = view.hitArea();
     EXPECT_TRUE(QRectF(view.geometry()).contains(box.center()));
     EXPECT_NEAR(box.center().x(), 175.0, 1e-9);
@@ -95,6 +97,13 @@ TEST(DraggableTextView, DoubleClickOpensEditingOnlyWhenEditable)
     EXPECT_NEAR(view.clickLocation()->x(), box.width() / 2, 1.0);
     EXPECT_NEAR(view.clickLocation()->y(), box.height() / 2, 1.0);
     EXPECT_EQ(focus.count(), 1);
+
+    // Keystrokes reach the host only while editing.
+    QSignalSpy typed(&view, &DraggableTextView::textEdited);
+    view.editorTextChanged(QStringLiteral("Drag me!"));
     view.endEditing();
     EXPECT_FALSE(view.isFocused());
+    view.editorTextChanged(QStringLiteral("late"));
+    ASSERT_EQ(typed.count(), 1);
+    EXPECT_EQ(typed.at(0).at(0).toString(), QStringLiteral("Drag me!"));
 }

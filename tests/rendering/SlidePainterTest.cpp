@@ -86,6 +86,8 @@ TEST(SlideImage, FallbackBackgroundsAtTheirOpacities)
         const QColor gray = SystemColors::systemGray();
         EXPECT_NEAR(probe.red(), gray.red() * o / alpha, 3);
         EXPECT_NEAR(probe.blue(), gray.blue() * o / alpha, 3);
+        // Near the edge (but beyond the blur's reach) the same colour, to the bit.
+        EXPECT_EQ(at(image, {12, 60}, 2), at(image, {60, 60}, 2));
     }
 }
 
