@@ -185,6 +185,26 @@ TEST_F(CollectionsViewTest, ContextMenuDeletesTheRowUnderThePointerOnly)
     EXPECT_EQ(detail()->collection(), newer);
 }
 
+TEST_F(CollectionsViewTest, DeletingSeveralPositionsDeletesExactlyThoseRows)
+{
+    // Each deletion moves the rows below it up; the positions name the rows
+    // as they were listed.
+    std::vector<std::shared_ptr<Collection>> made;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        made.push_back(addCollection(QString::fromLatin1(name)));
+        QTest::qWait(2);
+    }
+    // Listed newest first: D, C, B, A.
+    m_view->deleteCollections({2, 0});
+    EXPECT_TRUE(made[3]->isDeleted());  // D at 0
+    EXPECT_TRUE(made[1]->isDeleted());  // B at 2
+    EXPECT_FALSE(made[2]->isDeleted()); // C
+    EXPECT_FALSE(made[0]->isDeleted()); // A
+    ASSERT_EQ(m_view->listModel()->rowCount(), 2);
+    EXPECT_EQ(m_view->listModel()->record(0), made[2]);
+    EXPECT_EQ(m_view->listModel()->record(1), made[0]);
+}
+
 TEST_F(CollectionsViewTest, NewCollectionShowsNoAssetsAndAddAssetsFollowsWhatIsAvailable)
 {
     auto trips = addCollection(QStringLiteral("Trips"));
