@@ -1,18 +1,266 @@
 #include "library/CollectionsView.h"
 
+#include "app/Symbols.h"
+#include "library/CollectionDetailView.h"
+#include "library/CollectionListModel.h"
+#include "library/CollectionRowDelegate.h"
+#include "library/EmptyStateView.h"
+#include "library/NewCollectionDialog.h"
+#include "model/ModelContext.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace fw {
+
+namespace {
+constexpr int listMinimumWidth = 220;
+constexpr int listIdealWidth = 260;
+} // namespace
 
 CollectionsView::CollectionsView(ModelContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("collectionsView"));
     setAccessibleName(QStringLiteral("Collections"));
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("Collections"), this);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("collectionsSplitter"));
+    m_splitter->setAccessibleName(QStringLiteral("Collections and detail"));
+    m_splitter->setChildrenCollapsible(false);
+    layout->addWidget(m_splitter);
+
+    // The list pane: title and "New Collection" above the rows.
+    auto* listPane = new QWidget(m_splitter);
+    listPane->setObjectName(QStringLiteral("collectionsListPane"));
+    listPane->setMinimumWidth(listMinimumWidth);
+    auto* listLayout = new QVBoxLayout(listPane);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 6, 8, 6);
+    auto* title = new QLabel(QStringLiteral("Collections"), listPane);
+    title->setObjectName(QStringLiteral("collectionsTitle"));
+    title->setAccessibleName(QStringLiteral("Collections"));
+    title->setTextFormat(Qt::PlainText);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    title->setFont(titleFont);
+    header->addWidget(title);
+    header->addStretch(1);
+    m_newButton = new QToolButton(listPane);
+    m_newButton->setObjectName(QStringLiteral("newCollectionButton"));
+    m_newButton->setAccessibleName(QStringLiteral("New Collection"));
+    m_newButton->setText(QStringLiteral("New Collection"));
+    m_newButton->setToolTip(QStringLiteral("New Collection"));
+    m_newButton->setIcon(Symbols::icon(QStringLiteral("folder.badge.plus")));
+    m_newButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_newButton->setAutoRaise(true);
+    connect(m_newButton, &QToolButton::clicked, this, &CollectionsView::presentNewCollection);
+    header->addWidget(m_newButton);
+    listLayout->addLayout(header);
+
+    m_list = new QListView(listPane);
+    m_list->setObjectName(QStringLiteral("collectionsList"));
+    m_list->setAccessibleName(QStringLiteral("Collections"));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setUniformItemSizes(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_model = new CollectionListModel(this);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new CollectionRowDelegate(m_list));
+    m_list->viewport()->installEventFilter(this);
+    listLayout->addWidget(m_list, 1);
+
+    // Delete and Backspace delete the selected row, as in a desktop list.
+    m_deleteAction = new QAction(QStringLiteral("Delete"), m_list);
+    m_deleteAction->setObjectName(QStringLiteral("deleteCollectionAction"));
+    m_deleteAction->setShortcuts({QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)});
+    m_deleteAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_deleteAction, &QAction::triggered, this, &CollectionsView::deleteSelectedRows);
+    m_list->addAction(m_deleteAction);
+
+    m_detailPane = new QWidget(m_splitter);
+    m_detailPane->setObjectName(QStringLiteral("collectionDetailPane"));
+    m_detailLayout = new QVBoxLayout(m_detailPane);
+    m_detailLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_splitter->addWidget(listPane);
+    m_splitter->addWidget(m_detailPane);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({listIdealWidth, 800});
+
+    m_collections = m_context.query<Collection>(sortBy(&Collection::createdAt, SortDirection::Descending), {}, this);
+    m_collections->watch(RecordType::Asset); // the asset counts
+    connect(m_collections, &LiveQueryBase::changed, this, &CollectionsView::reload);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CollectionsView::onListSelectionChanged);
+    reload();
+    showDetail();
+}
+
+CollectionsView::~CollectionsView()
+{
+    // The detail holds live queries on the store: let it go first.
+    delete m_detail;
+    m_detail = nullptr;
+}
+
+void CollectionsView::reload()
+{
+    m_model->setRows(m_collections->results());
+    if (m_selectedCollection && m_model->rowOf(m_selectedCollection.get()) < 0)
+        setSelectedCollection(nullptr);
+    else
+        syncListSelection();
+}
+
+void CollectionsView::setSelectedCollection(const std::shared_ptr<Collection>& collection)
+{
+    const std::shared_ptr<Collection> next =
+        collection && m_model->rowOf(collection.get()) >= 0 ? collection : std::shared_ptr<Collection>();
+    if (next == m_selectedCollection) {
+        syncListSelection();
+        return;
+    }
+    m_selectedCollection = next;
+    syncListSelection();
+    showDetail();
+}
+
+void CollectionsView::syncListSelection()
+{
+    const int row = m_selectedCollection ? m_model->rowOf(m_selectedCollection.get()) : -1;
+    const QModelIndexList selected = m_list->selectionModel()->selectedRows();
+    if ((row < 0 && selected.isEmpty()) || (selected.size() == 1 && selected.front().row() == row))
+        return;
+    m_syncingSelection = true;
+    if (row < 0)
+        m_list->selectionModel()->clearSelection();
+    else
+        m_list->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
+    m_syncingSelection = false;
+}
+
+void CollectionsView::onListSelectionChanged()
+{
+    if (m_syncingSelection)
+        return;
+    const QModelIndexList selected = m_list->selectionModel()->selectedRows();
+    setSelectedCollection(selected.isEmpty() ? nullptr : m_model->record(selected.front().row()));
+}
+
+void CollectionsView::showDetail()
+{
+    delete m_detail;
+    m_detail = nullptr;
+    if (m_selectedCollection) {
+        m_detail = new CollectionDetailView(m_selectedCollection, m_context, m_detailPane);
+    } else {
+        auto* placeholder = new EmptyStateView(QStringLiteral("Select a Collection"), QStringLiteral("folder"), {},
+                                               m_detailPane);
+        placeholder->setObjectName(QStringLiteral("selectACollectionPlaceholder"));
+        m_detail = placeholder;
+    }
+    m_detailLayout->addWidget(m_detail);
+}
+
+NewCollectionDialog* CollectionsView::newCollectionDialog() const
+{
+    return m_newCollectionDialog.data();
+}
+
+bool CollectionsView::isCreatingCollection() const
+{
+    return m_newCollectionDialog && m_newCollectionDialog->isVisible();
+}
+
+void CollectionsView::presentNewCollection()
+{
+    if (isCreatingCollection())
+        return;
+    auto* dialog = new NewCollectionDialog(m_newCollectionName, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &NewCollectionDialog::nameEdited, this, [this](const QString& name) { m_newCollectionName = name; });
+    connect(dialog, &QDialog::accepted, this, &CollectionsView::createCollection);
+    connect(dialog, &QDialog::rejected, this, [this] { m_newCollectionName.clear(); });
+    m_newCollectionDialog = dialog;
+    dialog->open();
+    dialog->nameField()->setFocus();
+}
+
+void CollectionsView::createCollection()
+{
+    // The name exactly as typed: not trimmed, and empty is allowed.
+    m_context.insert(Collection::create(m_newCollectionName));
+    m_newCollectionName.clear();
+}
+
+void CollectionsView::deleteCollections(const QList<int>& positions)
+{
+    // Found first, then deleted: each deletion moves the rows after it.
+    QList<int> sorted = positions;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::shared_ptr<Collection>> doomed;
+    for (int position : sorted)
+        if (auto collection = m_model->record(position))
+            doomed.push_back(std::move(collection));
+    for (const auto& collection : doomed)
+        m_context.remove(collection);
+}
+
+void CollectionsView::deleteSelectedRows()
+{
+    QList<int> rows;
+    for (const QModelIndex& index : m_list->selectionModel()->selectedRows())
+        rows << index.row();
+    if (!rows.isEmpty())
+        deleteCollections(rows);
+}
+
+QMenu* CollectionsView::contextMenuAt(const QPoint& viewportPoint)
+{
+    const QModelIndex index = m_list->indexAt(viewportPoint);
+    if (!index.isValid())
+        return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("collectionContextMenu"));
+    menu->setAccessibleName(QStringLiteral("Collection"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* remove = menu->addAction(QStringLiteral("Delete"));
+    remove->setObjectName(QStringLiteral("deleteCollectionMenuAction"));
+    const std::weak_ptr<Collection> target = m_model->record(index.row());
+    connect(remove, &QAction::triggered, this, [this, target] {
+        const auto collection = target.lock();
+        if (const int row = collection ? m_model->rowOf(collection.get()) : -1; row >= 0)
+            deleteCollections({row});
+    });
+    return menu;
+}
+
+bool CollectionsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ContextMenu && watched == m_list->viewport()) {
+        auto* contextEvent = static_cast<QContextMenuEvent*>(event);
+        if (QMenu* menu = contextMenuAt(contextEvent->pos()))
+            menu->popup(contextEvent->globalPos());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace fw
