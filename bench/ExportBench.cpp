@@ -169,7 +169,7 @@ int main(int argc, char** argv)
     });
     std::printf("one %dx%d slide: decode %.3f s, render %.3f s\n", rendered.width(), rendered.height(), decode, render);
     std::printf("stages on one thread: decode + render + encode = %.3f s\n", decode + render + encode);
-    std::printf("encode: PngEncoder (RGB, Up, libdeflate 1) %.3f s, %lld bytes | Qt PNG writer (default) %.3f s, "
+    std::printf("encode: PngEncoder (RGBA where see-through, Up, libdeflate 1) %.3f s, %lld bytes | Qt PNG writer (default) %.3f s, "
                 "%lld bytes | %.1fx faster\n",
                 encode, qlonglong(png.size()), qtEncode, qlonglong(qtPng.size()), qtEncode / encode);
 

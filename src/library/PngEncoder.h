@@ -10,10 +10,11 @@ struct libdeflate_compressor;
 
 namespace fw {
 
-// Fast PNG writer for opaque slide images: 8-bit RGB, the Up filter on every
-// row, one IDAT compressed by libdeflate at level 1. The file carries the
-// image's pixel size (its device pixel ratio is ignored). Alpha is dropped
-// after premultiplying, i.e. the image is flattened onto black.
+// Fast PNG writer for slide images: the Up filter on every row, one IDAT
+// compressed by libdeflate at level 1. Opaque images are written as 8-bit RGB;
+// an image with any see-through pixel (a slide's rounded corners) as 8-bit
+// RGBA with straight alpha, so the corners stay transparent. The file carries
+// the image's pixel size (its device pixel ratio is ignored).
 // Keeps its working buffers between calls; one encoder per thread.
 class PngEncoder {
 public:
@@ -30,10 +31,10 @@ public:
     QByteArray encode(const QImage& image);
 
 private:
-    bool filterRows(const QImage& image);
+    bool filterRows(const QImage& image, int channels);
 
     libdeflate_compressor* m_compressor = nullptr;
-    std::unique_ptr<std::uint8_t[]> m_filtered; // filter byte + RGB per row
+    std::unique_ptr<std::uint8_t[]> m_filtered; // filter byte + RGB(A) per row
     std::size_t m_filteredCapacity = 0;
 };
 

@@ -180,15 +180,13 @@ TEST_F(ExportTest, SlideWithoutReadableImageIsWrittenWithFallbackBackground)
     const QString folder = path(QStringLiteral("out"));
     ASSERT_TRUE(SlideExporter::writeSlideImages(*show, folder));
 
-    // An image file that is named but unreadable: 20 % grey, flattened onto black.
+    // An image file that is named but unreadable: the see-through 20 % grey.
     const QImage rendered = SlidePainter::renderSlideImage(QSizeF(120, 120), 2.0, SlideContent::fromSlide(*gone),
                                                            nullptr, BackgroundKind::placeholder);
-    QImage flat(rendered.size(), QImage::Format_RGB32);
-    flat.fill(Qt::black);
-    QPainter(&flat).drawImage(0, 0, rendered);
-    const QColor faint = flat.pixelColor(24, 24);
-    EXPECT_EQ(probe(folder + QStringLiteral("/Slide_1.png")), faint);
-    EXPECT_EQ(probe(folder + QStringLiteral("/Slide_3.png")), faint);
+    const QColor faint = rendered.pixelColor(24, 24);
+    EXPECT_LT(faint.alpha(), 255);
+    EXPECT_EQ(probe(folder + QStringLiteral("/Slide_1.png")).rgba(), faint.rgba());
+    EXPECT_EQ(probe(folder + QStringLiteral("/Slide_3.png")).rgba(), faint.rgba());
     EXPECT_NE(faint, kRed);
     // No image at all: opaque grey.
     EXPECT_EQ(probe(folder + QStringLiteral("/Slide_2.png")), QColor(142, 142, 147));

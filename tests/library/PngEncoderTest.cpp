@@ -57,19 +57,33 @@ TEST(PngEncoder, DecodesPixelExactForEveryInputFormatAndSize)
         const QImage decoded = decode(png);
         ASSERT_FALSE(decoded.isNull());
         ASSERT_EQ(decoded.size(), source.size());
-        EXPECT_FALSE(decoded.hasAlphaChannel());
-        // Expected: the source flattened onto black.
+        // Alpha is written exactly when the source has see-through pixels.
+        EXPECT_EQ(decoded.hasAlphaChannel(), source.hasAlphaChannel());
+        // Compared premultiplied: that is what the slide painter draws, and
+        // straight sources convert to it the same way on both sides.
         const QImage expected = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage actual = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         int mismatches = 0;
         for (int y = 0; y < c.h; ++y)
-            for (int x = 0; x < c.w; ++x) {
-                const QRgb e = expected.pixel(x, y);
-                const QRgb d = decoded.pixel(x, y);
-                if (qRed(e) != qRed(d) || qGreen(e) != qGreen(d) || qBlue(e) != qBlue(d))
+            for (int x = 0; x < c.w; ++x)
+                if (expected.pixel(x, y) != actual.pixel(x, y))
                     ++mismatches;
-            }
         EXPECT_EQ(mismatches, 0);
     }
+}
+
+TEST(PngEncoder, KeepsAlphaOnlyWhenAPixelNeedsIt)
+{
+    fw::PngEncoder encoder;
+    QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(10, 200, 30));
+    EXPECT_EQ(encoder.encode(image)[25], char(2)) << "an opaque image with an alpha channel stays RGB";
+    image.setPixelColor(0, 0, QColor(0, 0, 0, 20)); // a rounded corner's faint shadow
+    const QByteArray png = encoder.encode(image);
+    EXPECT_EQ(png[25], char(6));
+    const QImage decoded = decode(png);
+    EXPECT_EQ(decoded.pixelColor(0, 0), QColor(0, 0, 0, 20));
+    EXPECT_EQ(decoded.pixelColor(7, 7), QColor(10, 200, 30));
 }
 
 TEST(PngEncoder, WritesValidChunksWithPixelSize)
@@ -88,7 +102,7 @@ TEST(PngEncoder, WritesValidChunksWithPixelSize)
     EXPECT_EQ(u32(16), 40u);
     EXPECT_EQ(u32(20), 30u);
     EXPECT_EQ(png[24], char(8)); // bit depth
-    EXPECT_EQ(png[25], char(2)); // RGB
+    EXPECT_EQ(png[25], char(2)); // RGB: the image is opaque
     EXPECT_EQ(png.right(12), QByteArray("\0\0\0\0IEND\xae\x42\x60\x82", 12));
 
     // Walk the chunks and check each CRC with zlib's independent implementation.
