@@ -150,7 +150,8 @@ void AssetTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->setFont(font);
         painter->setPen(m_style.captionSecondary ? Palette::secondaryLabel() : Palette::label());
         const QString shown = QFontMetrics(font).elidedText(name, Qt::ElideRight, caption.width());
-        painter->drawText(caption, Qt::TextSingleLine | Qt::AlignVCenter
+        // No clipping: glyphs such as "_" reach below the font's descent.
+        painter->drawText(caption, Qt::TextSingleLine | Qt::TextDontClip | Qt::AlignVCenter
                                        | (m_style.captionCentered ? Qt::AlignHCenter : Qt::AlignLeft),
                           shown);
     }

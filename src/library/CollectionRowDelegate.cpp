@@ -56,13 +56,13 @@ void CollectionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     if (selected)
         secondary.setAlphaF(0.75f);
     painter->setPen(secondary);
-    painter->drawText(countRect, Qt::AlignVCenter | Qt::AlignRight | Qt::TextSingleLine, count);
+    painter->drawText(countRect, Qt::AlignVCenter | Qt::AlignRight | Qt::TextSingleLine | Qt::TextDontClip, count);
 
     const QRect nameRect(icon.right() + 1 + spacing, row.top(), countRect.left() - spacing - icon.right() - 1 - spacing,
                          row.height());
     painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : Palette::label());
     const QString name = metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nameRect.width());
-    painter->drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, name);
+    painter->drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine | Qt::TextDontClip, name);
     painter->restore();
 }
 
