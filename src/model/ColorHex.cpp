@@ -18,13 +18,17 @@ int hexDigitValue(QChar c)
     return -1;
 }
 
-// Like a hexadecimal text scanner: optional 0x/0X, then digits up to the first
-// other character. Saturates on overflow; no digits gives 0.
+// Like a hexadecimal text scanner: blanks and line breaks skipped, optional
+// 0x/0X, then digits up to the first other character. Saturates on overflow;
+// no digits gives 0.
 std::uint64_t scanLeadingHex(const QString& s)
 {
     qsizetype i = 0;
-    if (s.size() >= 3 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X') && hexDigitValue(s[2]) >= 0)
-        i = 2;
+    // Removing a "#" can leave blanks in front ("# FF0000"); the scanner skips them.
+    while (i < s.size() && s[i].isSpace())
+        ++i;
+    if (s.size() - i >= 3 && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X') && hexDigitValue(s[i + 2]) >= 0)
+        i += 2;
     std::uint64_t value = 0;
     bool overflow = false;
     for (; i < s.size(); ++i) {

@@ -42,6 +42,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColorFromHexTest,
                                            // "0x" prefix counts as characters
                                            ReadCase{"0x00FF00", 0x00, 0x00, 0xFF, 0x00},
                                            ReadCase{"zzz", 0, 0, 0, 255},
+                                           // blanks left behind by a removed "#" are skipped, yet counted
+                                           ReadCase{"# FF0000", 255, 0, 0, 255},
+                                           ReadCase{"# 1234567", 0x01, 0x23, 0x45, 0x67},
                                            // seven characters: six-digit layout
                                            ReadCase{"FF00000", 0xF0, 0x00, 0x00, 255}));
 
