@@ -141,6 +141,36 @@ TEST_F(ExportTest, PixelSizeFollowsTheRatioAndMissingRatioIsNineBySixteen)
     EXPECT_EQ(QImageReader(dest + QStringLiteral("/Unknown Batch/Slideshow_2/Slide_1.png")).size(), QSize(2160, 3840));
 }
 
+TEST_F(ExportTest, ExportedCornersOutsideTheRoundedOutlineHoldOnlyTheFaintShadow)
+{
+    // Both flows write the same file: check the corners of each.
+    const auto show = makeSlideshow({{0, kRed}}, AspectRatio::instagram);
+    const QString single = path(QStringLiteral("single"));
+    ASSERT_TRUE(SlideExporter::writeSlideImages(*show, single));
+    const QString batch = path(QStringLiteral("batch"));
+    runBatch({show}, batch);
+
+    for (const QString& file : {single + QStringLiteral("/Slide_1.png"),
+                                batch + QStringLiteral("/Unknown Batch/Slideshow_1/Slide_1.png")}) {
+        SCOPED_TRACE(file.toStdString());
+        QImageReader reader(file);
+        const QImage image = reader.read();
+        ASSERT_EQ(image.size(), QSize(960, 1200));
+        ASSERT_TRUE(image.hasAlphaChannel()) << "corners written opaque";
+        const int w = image.width() - 1;
+        const int h = image.height() - 1;
+        for (const QPoint corner : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h)}) {
+            const QColor c = image.pixelColor(corner);
+            EXPECT_GT(c.alpha(), 0) << "no shadow at " << corner.x() << "," << corner.y();
+            EXPECT_LT(c.alpha(), 84) << "more than the 33 % shadow at " << corner.x() << "," << corner.y();
+            EXPECT_LT(c.red() + c.green() + c.blue(), 30) << "the shadow is black";
+        }
+        // Inside the rounded outline the slide itself, opaque.
+        for (const QPoint inside : {QPoint(12, 12), QPoint(w - 12, h - 12), QPoint(0, h / 2), QPoint(w / 2, 0)})
+            EXPECT_EQ(image.pixelColor(inside), kRed) << inside.x() << "," << inside.y();
+    }
+}
+
 TEST_F(ExportTest, SlidesAreNumberedByAscendingOrderEqualOrdersKeepStoredSequence)
 {
     // Stored sequence differs from order; two slides share order 1.
