@@ -2,6 +2,9 @@
 #include "rendering/TextBlockPainter.h"
 
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -103,6 +106,22 @@ TEST(TextBlockSize, EachStyleHasItsFontFamilyWeightAndSize)
         const QFontInfo info(font);
         EXPECT_EQ(info.family(), c.family) << "font not installed or not resolved";
         EXPECT_EQ(info.weight(), c.weight) << c.family.toStdString();
+    }
+}
+
+TEST(TextBlockSize, LettersTheStyleFontLacksComeFromTheHeavySystemFont)
+{
+    // Dosis has no Cyrillic: those letters fall back to Inter at the same
+    // weight, not to whatever sans-serif the machine happens to have.
+    QTextLayout layout(QStringLiteral("Жж"), TextBlockPainter::lineFont(TextStyle::classic, 32));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    ASSERT_FALSE(runs.isEmpty());
+    for (const QGlyphRun& run : runs) {
+        EXPECT_EQ(run.rawFont().familyName().toStdString(), "Inter");
+        EXPECT_EQ(run.rawFont().weight(), QFont::ExtraBold);
     }
 }
 
