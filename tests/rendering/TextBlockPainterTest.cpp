@@ -222,19 +222,25 @@ TEST(TextBlockPixels, DarkBackingOnModernAndNeonSubtitlesOnly)
     }
 }
 
-TEST(TextBlockPixels, EmojiRenderInColour)
+TEST(TextBlockPixels, EmojiRenderInColourAndCastTheOutline)
 {
-    const TextBlock b = block(QString::fromUtf8("\xF0\x9F\x98\x80"), TextStyle::classic, Qt::transparent);
-    const QImage image = paintBlock(b, QColor(40, 40, 40));
-    const QRectF line = placedLine(b, 0);
-    int yellow = 0;
-    for (double y = line.top(); y < line.bottom(); y += 0.5)
-        for (double x = line.left(); x < line.right(); x += 0.5) {
-            const QColor c = pixelAt(image, QPointF(x, y));
-            if (c.red() > 180 && c.green() > 120 && c.blue() < 90)
-                ++yellow;
-        }
-    EXPECT_GT(yellow, 40);
+    auto count = [](const QColor& boxColor, auto&& wanted) {
+        const TextBlock b = block(QString::fromUtf8("\xF0\x9F\x98\x80"), TextStyle::classic, boxColor);
+        const QImage image = paintBlock(b, QColor(40, 40, 40));
+        const QRectF line = placedLine(b, 0);
+        int n = 0;
+        for (double y = line.top(); y < line.bottom(); y += 0.5)
+            for (double x = line.left(); x < line.right(); x += 0.5)
+                if (wanted(pixelAt(image, QPointF(x, y))))
+                    ++n;
+        return n;
+    };
+    const auto yellow = [](const QColor& c) { return c.red() > 180 && c.green() > 120 && c.blue() < 90; };
+    const auto blue = [](const QColor& c) { return c.blue() - c.red() > 80 && c.blue() - c.green() > 80; };
+    EXPECT_GT(count(Qt::transparent, yellow), 40);
+    EXPECT_EQ(count(Qt::transparent, blue), 0);
+    // The emoji casts the classic outline in the box colour around its edge.
+    EXPECT_GT(count(QColor(0, 0, 255), blue), 20);
 }
 
 TEST(TextBlockPlacement, BoxIsNineTenthsWideCentredAtThePositionAndMagnifiedAboutItsCentre)
