@@ -103,8 +103,10 @@ protected:
                 flags->push_back(exporting);
             finished = !exporting;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 30000));
-        return capture.text();
+        const bool ended = QTest::qWaitFor([&] { return finished; }, 30000);
+        const QString printed = capture.take();
+        EXPECT_TRUE(ended);
+        return printed;
     }
 
     QTemporaryDir m_tmp;
@@ -256,16 +258,19 @@ TEST_F(ExportTest, SingleExportStopsAtFirstFailureAndOpensNothing)
 
     {   // The folder cannot be made: nothing written.
         test::StdoutCapture capture;
-        EXPECT_FALSE(SlideExporter::writeSlideImages(*makeSlideshow({{0, kRed}}), path(QStringLiteral("afile/sub"))));
-        EXPECT_EQ(capture.text(),
+        const bool done = SlideExporter::writeSlideImages(*makeSlideshow({{0, kRed}}), path(QStringLiteral("afile/sub")));
+        const QString out = capture.take();
+        EXPECT_FALSE(done);
+        EXPECT_EQ(out,
                   QStringLiteral("Failed to export: The folder \u201Csub\u201D could not be created: Not a directory.\n"));
     }
     {   // Slide 2 cannot be written (a folder holds its name): slide 1 stays, slide 3 is not written.
         const QString folder = path(QStringLiteral("out"));
         ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Slide_2.png")));
         test::StdoutCapture capture;
-        EXPECT_FALSE(SlideExporter::writeSlideImages(*makeSlideshow({{0, kRed}, {1, kGreen}, {2, kBlue}}), folder));
-        const QString out = capture.text();
+        const bool done = SlideExporter::writeSlideImages(*makeSlideshow({{0, kRed}, {1, kGreen}, {2, kBlue}}), folder);
+        const QString out = capture.take();
+        EXPECT_FALSE(done);
         EXPECT_TRUE(out.startsWith(QStringLiteral("Failed to export: The file \u201CSlide_2.png\u201D could not be written: ")))
             << out.toStdString();
         EXPECT_EQ(out.count(QLatin1Char('\n')), 1);
@@ -315,10 +320,13 @@ TEST_F(ExportTest, BatchReturnsAtOnceAndPassesOverUnwritableFiles)
                                        error = e;
                                        done = true;
                                    });
-    EXPECT_FALSE(done); // the completion comes later, on this thread's event loop
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+    const bool doneAtOnce = done;
+    const bool ended = QTest::qWaitFor([&] { return done; }, 30000);
+    const QString printed = capture.take();
+    EXPECT_FALSE(doneAtOnce); // the completion comes later, on this thread's event loop
+    ASSERT_TRUE(ended);
     EXPECT_FALSE(error.has_value());
-    EXPECT_EQ(capture.text(), QString());
+    EXPECT_EQ(printed, QString());
     EXPECT_EQ(probe(folder + QStringLiteral("/Slide_1.png")), kRed);
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Slide_2.png")).isDir());
     EXPECT_EQ(probe(folder + QStringLiteral("/Slide_3.png")), kBlue);
