@@ -7,6 +7,7 @@
 #include <QTextLayout>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace fw;
@@ -197,6 +198,52 @@ TEST(TextBlockPixels, ClassicOutlineTakesTheBoxColourAndVanishesWhenItIsClear)
     };
     EXPECT_GT(bluePixels(QColor(0, 0, 255)), 8);
     EXPECT_EQ(bluePixels(Qt::transparent), 0);
+}
+
+TEST(TextBlockPixels, EachStyleCastsItsShadowsOnBothSidesOfAGlyph)
+{
+    // One vertical stem on grey, probed just beside both of its edges: the
+    // hard outline, the black glow, the purple glow or nothing.
+    const QColor grey(128, 128, 128);
+    const double scale = 4.0;
+    const struct {
+        TextStyle style;
+        QColor boxColor;
+        double distance; // points outside the stem
+        std::function<bool(const QColor&)> expected;
+        const char* what;
+    } cases[] = {
+        {TextStyle::classic, QColor(0, 0, 255), 0.5,
+         [](const QColor& c) { return c.blue() > 200 && c.red() < 40 && c.green() < 40; }, "blue outline"},
+        {TextStyle::classic, Qt::transparent, 0.5, [&](const QColor& c) { return near(c, grey, 2); }, "no outline"},
+        {TextStyle::boxed, Qt::transparent, 0.5, [&](const QColor& c) { return near(c, grey, 2); }, "no shadow"},
+        {TextStyle::modern, Qt::transparent, 2.0,
+         [](const QColor& c) { return c.green() < 115 && std::abs(c.red() - c.blue()) < 4; }, "black glow"},
+        {TextStyle::neon, Qt::transparent, 2.0,
+         [](const QColor& c) { return c.red() > c.green() + 8 && c.blue() > c.green() + 20; }, "purple glow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextBlock b = block(QStringLiteral("I"), c.style, c.boxColor);
+        const QImage image = paintBlock(b, grey, scale);
+        const int y = static_cast<int>(placedLine(b, 0).center().y() * scale);
+        int left = -1;
+        int right = -1;
+        for (int x = 0; x < image.width(); ++x)
+            if (near(image.pixelColor(x, y), Qt::white, 12)) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        ASSERT_GE(left, 0) << "no white stem";
+        const int d = static_cast<int>(std::ceil(c.distance * scale));
+        const QColor l = image.pixelColor(left - d, y);
+        const QColor r = image.pixelColor(right + d, y);
+        EXPECT_TRUE(c.expected(l)) << l.name().toStdString();
+        EXPECT_TRUE(c.expected(r)) << r.name().toStdString();
+        // Beyond the reach of every shadow the canvas is untouched.
+        EXPECT_TRUE(near(image.pixelColor(left - static_cast<int>(45 * scale), y), grey, 1));
+    }
 }
 
 TEST(TextBlockPixels, DarkBackingOnModernAndNeonSubtitlesOnly)
