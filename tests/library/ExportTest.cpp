@@ -224,6 +224,23 @@ TEST_F(ExportTest, SlideWithoutReadableImageIsWrittenWithFallbackBackground)
     EXPECT_EQ(probe(folder + QStringLiteral("/Slide_2.png")), QColor(142, 142, 147));
 }
 
+TEST_F(ExportTest, PhotoLargerThanTheReaderLimitStillShows)
+{
+    // A big phone photo exceeds the image reader's memory limit at full size
+    // (128 MB); a lowered limit stands in for it with a small file.
+    const int savedLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    const auto slide = makeSlide({0, kBlue});
+    QImage photo(1200, 1600, QImage::Format_RGB32); // 7.3 MB decoded
+    photo.fill(kGreen);
+    ASSERT_TRUE(photo.save(*slide->imageURL(), "PNG"));
+    const QString folder = path(QStringLiteral("out"));
+    const bool done = SlideExporter::writeSlideImages(*Slideshow::create({slide}, AspectRatio::square), folder);
+    QImageReader::setAllocationLimit(savedLimit);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(probe(folder + QStringLiteral("/Slide_1.png")), kGreen);
+}
+
 TEST_F(ExportTest, ReexportReplacesSameNamedFilesAndLeavesOthers)
 {
     const QString folder = path(QStringLiteral("out"));
