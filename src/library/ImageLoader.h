@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -58,6 +59,11 @@ public:
     // applied, scaled down (never up) while still covering `fillSize`, in a
     // format that paints fast. Null on failure. Thread-safe.
     static QImage decode(const QString& path, QSize fillSize);
+    // Asks `reader` (auto-transform set) for its image scaled down, never up,
+    // so that it still covers `fillSize` pixels once turned upright. A large
+    // photo then decodes at the size it is needed, within the reader's
+    // memory limit. Does nothing for an empty size.
+    static void scaleToFill(QImageReader& reader, QSize fillSize);
 
     void setCacheLimit(qint64 bytes);
     int pendingCount() const { return static_cast<int>(m_jobs.size()); }

@@ -2,6 +2,7 @@
 
 #include "library/ExportFolderOpener.h"
 #include "library/ExportPipeline.h"
+#include "library/ImageLoader.h"
 #include "library/PngEncoder.h"
 #include "model/PrintLine.h"
 #include "model/Slide.h"
@@ -68,15 +69,19 @@ auto withBuffers(F&& f)
 // Any thread. Draws into buffers.rendered, reusing it when it has the right size.
 bool renderInto(const SlideExportJob& job, WorkBuffers& buffers)
 {
+    const QSizeF frame(SlideExporter::exportFrameSize(job.aspectRatio));
     bool haveImage = false;
     if (job.imageURL) {
         QImageReader reader(*job.imageURL);
         reader.setAutoTransform(true);
+        // A photo larger than the slide is decoded at the size that covers
+        // it: a 48-megapixel one at full size would exceed the reader's
+        // memory limit and the slide would lose its picture.
+        ImageLoader::scaleToFill(reader, (frame * SlideExporter::exportRenderScale).toSize());
         // Reading into the same image again lets the reader skip a fresh allocation.
         haveImage = reader.read(&buffers.background);
     }
-    SlidePainter::renderSlideInto(buffers.rendered, QSizeF(SlideExporter::exportFrameSize(job.aspectRatio)),
-                                  SlideExporter::exportRenderScale, job.content,
+    SlidePainter::renderSlideInto(buffers.rendered, frame, SlideExporter::exportRenderScale, job.content,
                                   haveImage ? &buffers.background : nullptr, job.fallback);
     return !buffers.rendered.isNull();
 }

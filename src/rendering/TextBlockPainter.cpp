@@ -120,9 +120,14 @@ QFont TextBlockPainter::lineFont(TextStyle style, double baseSize)
         break;
     }
     QFont font;
-    // Emoji come from the colour font before any system fallback, which might
-    // pick a monochrome one.
-    font.setFamilies({family, EmojiRuns::emojiFamily});
+    // Letters the style's font lacks (Dosis has no Cyrillic) come from the
+    // system font at the same weight, and emoji from the colour font, before
+    // any machine-dependent fallback (which might pick a monochrome emoji).
+    QStringList families{family};
+    if (family != QLatin1String("Inter"))
+        families << QStringLiteral("Inter");
+    families << EmojiRuns::emojiFamily;
+    font.setFamilies(families);
     font.setWeight(weight);
     font.setPointSizeF(std::max(size, 0.1));
     // Unhinted outlines keep advances proportional at every resolution.

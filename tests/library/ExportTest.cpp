@@ -103,8 +103,10 @@ protected:
                 flags->push_back(exporting);
             finished = !exporting;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 30000));
-        return capture.text();
+        const bool ended = QTest::qWaitFor([&] { return finished; }, 30000);
+        const QString printed = capture.take();
+        EXPECT_TRUE(ended);
+        return printed;
     }
 
     QTemporaryDir m_tmp;
@@ -139,6 +141,36 @@ TEST_F(ExportTest, PixelSizeFollowsTheRatioAndMissingRatioIsNineBySixteen)
     runBatch({makeSlideshow({{0, kRed}}, AspectRatio::instagram), makeSlideshow({{0, kRed}}, std::nullopt)}, dest);
     EXPECT_EQ(QImageReader(dest + QStringLiteral("/Unknown Batch/Slideshow_1/Slide_1.png")).size(), QSize(960, 1200));
     EXPECT_EQ(QImageReader(dest + QStringLiteral("/Unknown Batch/Slideshow_2/Slide_1.png")).size(), QSize(2160, 3840));
+}
+
+TEST_F(ExportTest, ExportedCornersOutsideTheRoundedOutlineHoldOnlyTheFaintShadow)
+{
+    // Both flows write the same file: check the corners of each.
+    const auto show = makeSlideshow({{0, kRed}}, AspectRatio::instagram);
+    const QString single = path(QStringLiteral("single"));
+    ASSERT_TRUE(SlideExporter::writeSlideImages(*show, single));
+    const QString batch = path(QStringLiteral("batch"));
+    runBatch({show}, batch);
+
+    for (const QString& file : {single + QStringLiteral("/Slide_1.png"),
+                                batch + QStringLiteral("/Unknown Batch/Slideshow_1/Slide_1.png")}) {
+        SCOPED_TRACE(file.toStdString());
+        QImageReader reader(file);
+        const QImage image = reader.read();
+        ASSERT_EQ(image.size(), QSize(960, 1200));
+        ASSERT_TRUE(image.hasAlphaChannel()) << "corners written opaque";
+        const int w = image.width() - 1;
+        const int h = image.height() - 1;
+        for (const QPoint corner : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h)}) {
+            const QColor c = image.pixelColor(corner);
+            EXPECT_GT(c.alpha(), 0) << "no shadow at " << corner.x() << "," << corner.y();
+            EXPECT_LT(c.alpha(), 84) << "more than the 33 % shadow at " << corner.x() << "," << corner.y();
+            EXPECT_LT(c.red() + c.green() + c.blue(), 30) << "the shadow is black";
+        }
+        // Inside the rounded outline the slide itself, opaque.
+        for (const QPoint inside : {QPoint(12, 12), QPoint(w - 12, h - 12), QPoint(0, h / 2), QPoint(w / 2, 0)})
+            EXPECT_EQ(image.pixelColor(inside), kRed) << inside.x() << "," << inside.y();
+    }
 }
 
 TEST_F(ExportTest, SlidesAreNumberedByAscendingOrderEqualOrdersKeepStoredSequence)
@@ -192,6 +224,23 @@ TEST_F(ExportTest, SlideWithoutReadableImageIsWrittenWithFallbackBackground)
     EXPECT_EQ(probe(folder + QStringLiteral("/Slide_2.png")), QColor(142, 142, 147));
 }
 
+TEST_F(ExportTest, PhotoLargerThanTheReaderLimitStillShows)
+{
+    // A big phone photo exceeds the image reader's memory limit at full size
+    // (128 MB); a lowered limit stands in for it with a small file.
+    const int savedLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    const auto slide = makeSlide({0, kBlue});
+    QImage photo(1200, 1600, QImage::Format_RGB32); // 7.3 MB decoded
+    photo.fill(kGreen);
+    ASSERT_TRUE(photo.save(*slide->imageURL(), "PNG"));
+    const QString folder = path(QStringLiteral("out"));
+    const bool done = SlideExporter::writeSlideImages(*Slideshow::create({slide}, AspectRatio::square), folder);
+    QImageReader::setAllocationLimit(savedLimit);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(probe(folder + QStringLiteral("/Slide_1.png")), kGreen);
+}
+
 TEST_F(ExportTest, ReexportReplacesSameNamedFilesAndLeavesOthers)
 {
     const QString folder = path(QStringLiteral("out"));
@@ -226,16 +275,19 @@ TEST_F(ExportTest, SingleExportStopsAtFirstFailureAndOpensNothing)
 
     {   // The folder cannot be made: nothing written.
         test::StdoutCapture capture;
-        EXPECT_FALSE(SlideExporter::writeSlideImages(*makeSlideshow({{0, kRed}}), path(QStringLiteral("afile/sub"))));
-        EXPECT_EQ(capture.text(),
+        const bool done = SlideExporter::writeSlideImages(*makeSlideshow({{0, kRed}}), path(QStringLiteral("afile/sub")));
+        const QString out = capture.take();
+        EXPECT_FALSE(done);
+        EXPECT_EQ(out,
                   QStringLiteral("Failed to export: The folder \u201Csub\u201D could not be created: Not a directory.\n"));
     }
     {   // Slide 2 cannot be written (a folder holds its name): slide 1 stays, slide 3 is not written.
         const QString folder = path(QStringLiteral("out"));
         ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Slide_2.png")));
         test::StdoutCapture capture;
-        EXPECT_FALSE(SlideExporter::writeSlideImages(*makeSlideshow({{0, kRed}, {1, kGreen}, {2, kBlue}}), folder));
-        const QString out = capture.text();
+        const bool done = SlideExporter::writeSlideImages(*makeSlideshow({{0, kRed}, {1, kGreen}, {2, kBlue}}), folder);
+        const QString out = capture.take();
+        EXPECT_FALSE(done);
         EXPECT_TRUE(out.startsWith(QStringLiteral("Failed to export: The file \u201CSlide_2.png\u201D could not be written: ")))
             << out.toStdString();
         EXPECT_EQ(out.count(QLatin1Char('\n')), 1);
@@ -285,10 +337,13 @@ TEST_F(ExportTest, BatchReturnsAtOnceAndPassesOverUnwritableFiles)
                                        error = e;
                                        done = true;
                                    });
-    EXPECT_FALSE(done); // the completion comes later, on this thread's event loop
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+    const bool doneAtOnce = done;
+    const bool ended = QTest::qWaitFor([&] { return done; }, 30000);
+    const QString printed = capture.take();
+    EXPECT_FALSE(doneAtOnce); // the completion comes later, on this thread's event loop
+    ASSERT_TRUE(ended);
     EXPECT_FALSE(error.has_value());
-    EXPECT_EQ(capture.text(), QString());
+    EXPECT_EQ(printed, QString());
     EXPECT_EQ(probe(folder + QStringLiteral("/Slide_1.png")), kRed);
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Slide_2.png")).isDir());
     EXPECT_EQ(probe(folder + QStringLiteral("/Slide_3.png")), kBlue);

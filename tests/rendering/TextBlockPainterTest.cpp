@@ -2,8 +2,12 @@
 #include "rendering/TextBlockPainter.h"
 
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace fw;
@@ -106,6 +110,22 @@ TEST(TextBlockSize, EachStyleHasItsFontFamilyWeightAndSize)
     }
 }
 
+TEST(TextBlockSize, LettersTheStyleFontLacksComeFromTheHeavySystemFont)
+{
+    // Dosis has no Cyrillic: those letters fall back to Inter at the same
+    // weight, not to whatever sans-serif the machine happens to have.
+    QTextLayout layout(QStringLiteral("Жж"), TextBlockPainter::lineFont(TextStyle::classic, 32));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    ASSERT_FALSE(runs.isEmpty());
+    for (const QGlyphRun& run : runs) {
+        EXPECT_EQ(run.rawFont().familyName().toStdString(), "Inter");
+        EXPECT_EQ(run.rawFont().weight(), QFont::ExtraBold);
+    }
+}
+
 TEST(TextBlockColors, BoxedTextIsBlackOnLightBoxesAndWhiteOnDarkOnes)
 {
     const struct {
@@ -180,6 +200,52 @@ TEST(TextBlockPixels, ClassicOutlineTakesTheBoxColourAndVanishesWhenItIsClear)
     EXPECT_EQ(bluePixels(Qt::transparent), 0);
 }
 
+TEST(TextBlockPixels, EachStyleCastsItsShadowsOnBothSidesOfAGlyph)
+{
+    // One vertical stem on grey, probed just beside both of its edges: the
+    // hard outline, the black glow, the purple glow or nothing.
+    const QColor grey(128, 128, 128);
+    const double scale = 4.0;
+    const struct {
+        TextStyle style;
+        QColor boxColor;
+        double distance; // points outside the stem
+        std::function<bool(const QColor&)> expected;
+        const char* what;
+    } cases[] = {
+        {TextStyle::classic, QColor(0, 0, 255), 0.5,
+         [](const QColor& c) { return c.blue() > 200 && c.red() < 40 && c.green() < 40; }, "blue outline"},
+        {TextStyle::classic, Qt::transparent, 0.5, [&](const QColor& c) { return near(c, grey, 2); }, "no outline"},
+        {TextStyle::boxed, Qt::transparent, 0.5, [&](const QColor& c) { return near(c, grey, 2); }, "no shadow"},
+        {TextStyle::modern, Qt::transparent, 2.0,
+         [](const QColor& c) { return c.green() < 115 && std::abs(c.red() - c.blue()) < 4; }, "black glow"},
+        {TextStyle::neon, Qt::transparent, 2.0,
+         [](const QColor& c) { return c.red() > c.green() + 8 && c.blue() > c.green() + 20; }, "purple glow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextBlock b = block(QStringLiteral("I"), c.style, c.boxColor);
+        const QImage image = paintBlock(b, grey, scale);
+        const int y = static_cast<int>(placedLine(b, 0).center().y() * scale);
+        int left = -1;
+        int right = -1;
+        for (int x = 0; x < image.width(); ++x)
+            if (near(image.pixelColor(x, y), Qt::white, 12)) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        ASSERT_GE(left, 0) << "no white stem";
+        const int d = static_cast<int>(std::ceil(c.distance * scale));
+        const QColor l = image.pixelColor(left - d, y);
+        const QColor r = image.pixelColor(right + d, y);
+        EXPECT_TRUE(c.expected(l)) << l.name().toStdString();
+        EXPECT_TRUE(c.expected(r)) << r.name().toStdString();
+        // Beyond the reach of every shadow the canvas is untouched.
+        EXPECT_TRUE(near(image.pixelColor(left - static_cast<int>(45 * scale), y), grey, 1));
+    }
+}
+
 TEST(TextBlockPixels, DarkBackingOnModernAndNeonSubtitlesOnly)
 {
     const struct {
@@ -203,19 +269,25 @@ TEST(TextBlockPixels, DarkBackingOnModernAndNeonSubtitlesOnly)
     }
 }
 
-TEST(TextBlockPixels, EmojiRenderInColour)
+TEST(TextBlockPixels, EmojiRenderInColourAndCastTheOutline)
 {
-    const TextBlock b = block(QString::fromUtf8("\xF0\x9F\x98\x80"), TextStyle::classic, Qt::transparent);
-    const QImage image = paintBlock(b, QColor(40, 40, 40));
-    const QRectF line = placedLine(b, 0);
-    int yellow = 0;
-    for (double y = line.top(); y < line.bottom(); y += 0.5)
-        for (double x = line.left(); x < line.right(); x += 0.5) {
-            const QColor c = pixelAt(image, QPointF(x, y));
-            if (c.red() > 180 && c.green() > 120 && c.blue() < 90)
-                ++yellow;
-        }
-    EXPECT_GT(yellow, 40);
+    auto count = [](const QColor& boxColor, auto&& wanted) {
+        const TextBlock b = block(QString::fromUtf8("\xF0\x9F\x98\x80"), TextStyle::classic, boxColor);
+        const QImage image = paintBlock(b, QColor(40, 40, 40));
+        const QRectF line = placedLine(b, 0);
+        int n = 0;
+        for (double y = line.top(); y < line.bottom(); y += 0.5)
+            for (double x = line.left(); x < line.right(); x += 0.5)
+                if (wanted(pixelAt(image, QPointF(x, y))))
+                    ++n;
+        return n;
+    };
+    const auto yellow = [](const QColor& c) { return c.red() > 180 && c.green() > 120 && c.blue() < 90; };
+    const auto blue = [](const QColor& c) { return c.blue() - c.red() > 80 && c.blue() - c.green() > 80; };
+    EXPECT_GT(count(Qt::transparent, yellow), 40);
+    EXPECT_EQ(count(Qt::transparent, blue), 0);
+    // The emoji casts the classic outline in the box colour around its edge.
+    EXPECT_GT(count(QColor(0, 0, 255), blue), 20);
 }
 
 TEST(TextBlockPlacement, BoxIsNineTenthsWideCentredAtThePositionAndMagnifiedAboutItsCentre)
