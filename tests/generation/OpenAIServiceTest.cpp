@@ -122,6 +122,19 @@ TEST(OpenAIPrompt, CodeFences)
         EXPECT_EQ(OpenAIService::stripCodeFences(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
+TEST(OpenAIPrompt, DeeplyNestedVariationFailsInsteadOfCrashing)
+{
+    const auto reply = [](int depth) {
+        return QStringLiteral("[{\"a\":") + QString(depth, QLatin1Char('[')) + QString(depth, QLatin1Char(']'))
+               + QStringLiteral("}]");
+    };
+    EXPECT_TRUE(OpenAIService::splitVariations(reply(510)).ok());
+    const VariationsResult deep = OpenAIService::splitVariations(reply(200000));
+    ASSERT_TRUE(deep.error.has_value());
+    EXPECT_TRUE(std::holds_alternative<PlatformError>(*deep.error));
+    EXPECT_TRUE(deep.variations.isEmpty());
+}
+
 TEST_F(OpenAIServiceTest, SendsTheRequest)
 {
     server.answer(200, chatReply("[]"));

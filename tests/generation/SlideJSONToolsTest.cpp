@@ -116,6 +116,13 @@ TEST(SlideJSONTools, PrettyPrint)
         const QString text = QString::fromUtf8(unchanged);
         EXPECT_EQ(prettyPrintedJSON(text), text) << unchanged;
     }
+
+    // Nesting: 512 levels print; a paste nested far deeper comes back as it was
+    // instead of overflowing the stack.
+    const auto nested = [](int depth) { return QString(depth, QLatin1Char('[')) + QString(depth, QLatin1Char(']')); };
+    EXPECT_NE(prettyPrintedJSON(nested(512)), nested(512));
+    EXPECT_EQ(prettyPrintedJSON(nested(513)), nested(513));
+    EXPECT_EQ(prettyPrintedJSON(nested(200000)), nested(200000));
 }
 
 TEST(SlideJSONTools, EscapeNewlinesOnlyInsideStrings)
