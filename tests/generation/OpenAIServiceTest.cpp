@@ -2,6 +2,8 @@
 #include "generation/OpenAIService.h"
 #include "support/StdoutCapture.h"
 
+#include <QCoreApplication>
+#include <QNetworkReply>
 #include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,22 +26,22 @@ struct Outcome {
 Outcome call(OpenAIService& service, int count = 2, const QString& key = kKey)
 {
     Outcome outcome;
-    {
-        fw::test::StdoutCapture capture;
-        ::testing::internal::CaptureStderr();
-        service.generateVariations(key, QStringLiteral("Be bold"), QStringLiteral("EXAMPLE"), count,
-                                   [&outcome](const VariationsResult& r) {
-                                       outcome.result = r;
-                                       outcome.finished = true;
-                                   });
-        EXPECT_FALSE(outcome.finished) << "the completion must come on a later turn";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.finished; }, 20000));
-        outcome.printed = capture.text();
-        const QString errors = QString::fromStdString(::testing::internal::GetCapturedStderr());
-        if (!key.isEmpty()) {
-            EXPECT_FALSE(outcome.printed.contains(key)) << "the API key was printed";
-            EXPECT_FALSE(errors.contains(key)) << "the API key was logged";
-        }
+    fw::test::StdoutCapture capture;
+    ::testing::internal::CaptureStderr();
+    service.generateVariations(key, QStringLiteral("Be bold"), QStringLiteral("EXAMPLE"), count,
+                               [&outcome](const VariationsResult& r) {
+                                   outcome.result = r;
+                                   outcome.finished = true;
+                               });
+    const bool calledAtOnce = outcome.finished;
+    const bool finished = QTest::qWaitFor([&] { return outcome.finished; }, 20000);
+    outcome.printed = capture.take();
+    const QString errors = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_FALSE(calledAtOnce) << "the completion must come on a later turn";
+    EXPECT_TRUE(finished);
+    if (!key.isEmpty()) {
+        EXPECT_FALSE(outcome.printed.contains(key)) << "the API key was printed";
+        EXPECT_FALSE(errors.contains(key)) << "the API key was logged";
     }
     return outcome;
 }
@@ -272,6 +274,28 @@ TEST_F(OpenAIServiceTest, SilentServerTimesOut)
     ASSERT_TRUE(hasPlatformError(out.result, PlatformError::Source::network));
     EXPECT_THAT(describe(*out.result.error).toStdString(), HasSubstr("timed out"));
     EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(OpenAIServiceTest, RepliesAreFreedAndOutliveNoService)
+{
+    // A finished request leaves no reply behind.
+    server.answer(200, chatReply("[]"));
+    ASSERT_TRUE(call(service).result.ok());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(service.findChildren<QNetworkReply*>().isEmpty());
+
+    // A service destroyed mid-request drops the request: no completion, no crash.
+    server.hold = true;
+    auto doomed = std::make_unique<OpenAIService>();
+    doomed->setBaseURL(server.baseURL());
+    bool called = false;
+    doomed->generateVariations(kKey, QStringLiteral("p"), QStringLiteral("e"), 1,
+                               [&called](const VariationsResult&) { called = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }, 10000));
+    doomed.reset();
+    server.release();
+    QTest::qWait(100);
+    EXPECT_FALSE(called);
 }
 
 TEST(OpenAIServiceURL, KeyOnlyGoesEncryptedOrToThisMachine)

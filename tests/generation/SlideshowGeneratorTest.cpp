@@ -81,12 +81,14 @@ protected:
         fw::test::StdoutCapture capture;
         QSignalSpy spy(generator.get(), &SlideshowGenerator::isGeneratingChanged);
         generator->generateSlideshows();
-        EXPECT_EQ(spy.count(), 0) << "the run starts on a later turn";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 2; }, 20000));
+        const qsizetype signalsAtOnce = spy.count();
+        const bool ended = QTest::qWaitFor([&] { return spy.count() >= 2; }, 20000);
+        const QString printed = capture.take();
+        EXPECT_EQ(signalsAtOnce, 0) << "the run starts on a later turn";
+        EXPECT_TRUE(ended);
         EXPECT_EQ(spy.value(0).value(0).toBool(), true);
         EXPECT_EQ(spy.value(1).value(0).toBool(), false);
         EXPECT_FALSE(generator->isGenerating());
-        const QString printed = capture.text();
         EXPECT_FALSE(printed.contains(kKey)) << "the API key was printed";
         return printed;
     }
@@ -234,8 +236,9 @@ TEST_F(SlideshowGeneratorTest, CreateSlideshowTakesFirstFiveWithPageSettings)
     fw::test::StdoutCapture capture;
     generator->createSlideshow(QStringLiteral("{\"slides\": ["), QStringLiteral("FFFFFF"), batch, QString());
     generator->createSlideshow(QStringLiteral(" \n "), QStringLiteral("FFFFFF"), batch, QString());
+    const QString printed = capture.take();
     EXPECT_EQ(slideshows().size(), 2u);
-    EXPECT_TRUE(capture.text().startsWith(QStringLiteral("❌ JSON parsing error: ")));
+    EXPECT_TRUE(printed.startsWith(QStringLiteral("❌ JSON parsing error: ")));
 }
 
 TEST_F(SlideshowGeneratorTest, TypedBatchNameIsUsedAsTyped)
@@ -271,8 +274,13 @@ TEST_F(SlideshowGeneratorTest, AiRepliesBecomeSlideshows)
         const QString printed = generate();
         const auto shows = slideshows();
         ASSERT_EQ(shows.size(), total + c.expected);
-        EXPECT_EQ(printed.contains(QStringLiteral("❌ JSON parsing error: ")), c.printsParseError) << printed.toStdString();
-        EXPECT_FALSE(printed.contains(QStringLiteral("AI Generation failed")));
+        // Only an undecodable variation prints, and then only its two lines each.
+        if (c.printsParseError) {
+            EXPECT_TRUE(printed.startsWith(QStringLiteral("❌ JSON parsing error: "))) << printed.toStdString();
+            EXPECT_FALSE(printed.contains(QStringLiteral("AI Generation failed")));
+        } else {
+            EXPECT_EQ(printed, QString());
+        }
         for (std::size_t i = total; i < shows.size(); ++i) {
             EXPECT_EQ(shows[i]->batchId(), shows[total]->batchId());
             EXPECT_LE(shows[i]->slides().size(), 5u);
