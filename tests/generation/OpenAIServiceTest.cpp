@@ -298,6 +298,18 @@ TEST_F(OpenAIServiceTest, RepliesAreFreedAndOutliveNoService)
     EXPECT_FALSE(called);
 }
 
+TEST_F(OpenAIServiceTest, RedirectToAnotherOriginIsNotFollowed)
+{
+    TestHttpServer elsewhere; // another port: another origin
+    elsewhere.answer(200, chatReply("[]"));
+    server.answer(307, "");
+    server.extraHeaders = "Location: " + elsewhere.baseURL().toUtf8() + "/v1/chat/completions\r\n";
+    const Outcome out = call(service);
+    EXPECT_FALSE(out.result.ok());
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(elsewhere.requests().empty()) << "the key was sent to another origin";
+}
+
 TEST(OpenAIServiceURL, KeyOnlyGoesEncryptedOrToThisMachine)
 {
     TestHttpServer server; // would record anything that reached it
