@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -318,6 +319,36 @@ TEST_F(SlideshowGeneratorTest, AiReplyUsesSettingsCurrentWhenItArrives)
     EXPECT_EQ(shows[0]->batchName(), QStringLiteral("Pressed"));
     EXPECT_EQ(shows[0]->slides().front()->textStyle(), TextStyle::neon);
     EXPECT_EQ(shows[0]->slides().front()->boxColorHex(), QStringLiteral("000000"));
+}
+
+TEST_F(SlideshowGeneratorTest, LeavingThePageDoesNotCancelARun)
+{
+    addAsset(QStringLiteral("a"));
+
+    // Pressed, then left before the run began.
+    QPointer<SlideshowGenerator> plain = new SlideshowGenerator(*context);
+    plain->generateSlideshows();
+    plain->deleteWhenIdle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plain.isNull(); }, 10000));
+    EXPECT_EQ(slideshows().size(), 1u);
+
+    // Left while the AI request is outstanding: the reply still makes its
+    // slideshow, with the settings as they were left.
+    useAi(1);
+    server.hold = true;
+    server.answer(200, chatReply({slidesJSON(1)}));
+    generator->generateSlideshows();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }, 10000));
+    generator->setSelectedStyle(TextStyle::modern);
+    QPointer<SlideshowGenerator> left = generator.release();
+    left->deleteWhenIdle();
+    QTest::qWait(50);
+    ASSERT_FALSE(left.isNull()) << "deleted with its request outstanding";
+    server.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return left.isNull(); }, 10000));
+    const auto shows = slideshows();
+    ASSERT_EQ(shows.size(), 2u);
+    EXPECT_EQ(shows[1]->slides().front()->textStyle(), TextStyle::modern);
 }
 
 TEST_F(SlideshowGeneratorTest, FailedAiRequestMakesNothing)
