@@ -251,13 +251,15 @@ TEST_F(OpenAIServiceTest, MalformedRepliesFail)
 
 TEST_F(OpenAIServiceTest, RefusedRequests)
 {
-    const QByteArray utf8Body = "{\"error\":{\"message\":\"Ungültiger Schlüssel ✗\"}}";
+    const QByteArray utf8Body = "{\n  \"error\": {\"message\": \"Ungültiger Schlüssel ✗\"}\n}\n";
     server.answer(401, utf8Body, "Unauthorized");
     Outcome out = call(service);
     ASSERT_TRUE(hasOwnError(out.result, OpenAIError::Case::apiError));
     EXPECT_EQ(std::get<OpenAIError>(*out.result.error).text, QString::fromUtf8(utf8Body));
     EXPECT_EQ(out.printed, QStringLiteral("OpenAI API Error: ") + QString::fromUtf8(utf8Body) + QLatin1Char('\n'));
-    EXPECT_EQ(describe(*out.result.error), QStringLiteral("apiError(\"") + QString::fromUtf8(utf8Body) + "\")");
+    // Described on one line, the body quoted.
+    EXPECT_EQ(describe(*out.result.error),
+              QStringLiteral(R"(apiError("{\n  \"error\": {\"message\": \"Ungültiger Schlüssel ✗\"}\n}\n"))"));
 
     server.answer(500, QByteArray("\xff\xfe\x80 broken", 10), "Internal Server Error");
     out = call(service);

@@ -359,7 +359,7 @@ TEST_F(SlideshowGeneratorTest, FailedAiRequestMakesNothing)
     const QString printed = generate();
     EXPECT_TRUE(slideshows().empty());
     EXPECT_EQ(printed, QStringLiteral("OpenAI API Error: {\"error\":\"overloaded\"}\n"
-                                      "AI Generation failed: apiError(\"{\"error\":\"overloaded\"}\")\n"));
+                                      R"(AI Generation failed: apiError("{\"error\":\"overloaded\"}"))" "\n"));
 
     generator->openAIService().setBaseURL(QStringLiteral("http://example.com"));
     EXPECT_EQ(generate(), QStringLiteral("AI Generation failed: invalidURL\n"));
