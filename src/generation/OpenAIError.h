@@ -19,7 +19,8 @@ struct OpenAIError {
     static OpenAIError invalidResponse() { return {Case::invalidResponse, {}}; }
     static OpenAIError decodingError() { return {Case::decodingError, {}}; }
 
-    // "apiError(\"<text>\")", "invalidURL", "invalidResponse", "decodingError".
+    // "apiError(\"<text>\")" with the text escaped as a quoted literal (one
+    // line), "invalidURL", "invalidResponse", "decodingError".
     QString description() const;
 };
 

@@ -1,6 +1,7 @@
 #include "generation/OpenAIService.h"
 
 #include "generation/JsonErrorText.h"
+#include "generation/JsonNesting.h"
 #include "generation/TextTrim.h"
 #include "model/PrintLine.h"
 
@@ -186,6 +187,8 @@ VariationsResult OpenAIService::splitVariations(const QString& cleaned)
     // Like a reader without fragment support: the top level is an array or object.
     if (!value.is_array() && !value.is_object())
         return failed(PlatformError::Source::jsonReader, QStringLiteral("JSON text did not start with array or object"));
+    if (isNestedDeeperThan(value, kMaxJsonNesting))
+        return failed(PlatformError::Source::jsonReader, QStringLiteral("Too many nested arrays or objects"));
     if (!value.is_array())
         return failed(OpenAIError::decodingError());
     for (const auto& element : value) {

@@ -42,7 +42,8 @@ public:
     static QString variationsPrompt(int count, const QString& exampleJSON, const QString& prompt);
     // Drops a leading ```json (or ```) and a trailing ```, then trims.
     static QString stripCodeFences(const QString& content);
-    // The cleaned content (a JSON array of objects) as one text per object.
+    // The cleaned content (a JSON array of objects) as one text per object;
+    // nesting deeper than kMaxJsonNesting fails like unreadable JSON.
     static VariationsResult splitVariations(const QString& cleaned);
 
 private:

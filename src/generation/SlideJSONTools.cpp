@@ -1,5 +1,6 @@
 #include "generation/SlideJSONTools.h"
 
+#include "generation/JsonNesting.h"
 #include "generation/TextTrim.h"
 #include "model/PrintLine.h"
 
@@ -31,6 +32,8 @@ QString prettyPrintedJSON(const QString& text)
     try {
         const auto value = nlohmann::ordered_json::parse(utf8.cbegin(), utf8.cend());
         if (!value.is_object() && !value.is_array())
+            return text;
+        if (isNestedDeeperThan(value, kMaxJsonNesting))
             return text;
         return QString::fromStdString(value.dump(2));
     } catch (const nlohmann::json::exception&) {

@@ -15,7 +15,8 @@ namespace fw {
 bool isValidSlideJSON(const QString& text);
 
 // Any JSON object or array re-written indented, "/" unescaped, keys in input
-// order; anything else (bare scalars, invalid JSON) is returned unchanged.
+// order; anything else (bare scalars, invalid JSON, nesting deeper than
+// kMaxJsonNesting) is returned unchanged.
 QString prettyPrintedJSON(const QString& text);
 
 // Replaces each line break inside a JSON string literal by backslash-n. Works

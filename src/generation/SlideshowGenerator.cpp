@@ -134,7 +134,23 @@ std::vector<std::shared_ptr<Asset>> SlideshowGenerator::filteredAssets() const
 
 void SlideshowGenerator::generateSlideshows()
 {
+    ++m_runsUnderWay;
     QTimer::singleShot(0, this, &SlideshowGenerator::runGeneration);
+}
+
+void SlideshowGenerator::deleteWhenIdle()
+{
+    setParent(nullptr);
+    m_deleteWhenIdle = true;
+    if (m_runsUnderWay == 0)
+        deleteLater();
+}
+
+void SlideshowGenerator::endRun()
+{
+    setGenerating(false);
+    if (--m_runsUnderWay == 0 && m_deleteWhenIdle)
+        deleteLater();
 }
 
 void SlideshowGenerator::runGeneration()
@@ -151,7 +167,7 @@ void SlideshowGenerator::runGeneration()
         const int count = truncatedCount(m_bulkCount);
         for (int i = 0; i < count; ++i)
             createSlideshow(m_textInput, hex, batchId, batchName);
-        setGenerating(false);
+        endRun();
         return;
     }
 
@@ -163,7 +179,7 @@ void SlideshowGenerator::runGeneration()
                                      } else {
                                          printLine(QStringLiteral("AI Generation failed: ") + describe(*result.error));
                                      }
-                                     setGenerating(false);
+                                     endRun();
                                  });
 }
 

@@ -101,6 +101,12 @@ public:
     // Starts one generation run on a later turn of the event loop and returns.
     void generateSlideshows();
 
+    // Ends the generator's life without cancelling a run: at once when none is
+    // under way, else after the last one has made its slideshows, with the
+    // settings as they were left. For a page that goes away mid-run; takes
+    // ownership (detaches from any parent), so call it instead of deleting.
+    void deleteWhenIdle();
+
     // Makes at most one slideshow from the first slideCount entries of content
     // and inserts it; nothing when the text gives no pair or the source is empty.
     void createSlideshow(const QString& content, const QString& boxColorHex, const QUuid& batchId,
@@ -114,6 +120,7 @@ private:
     template <typename T>
     void assign(T& field, const T& value, Setting setting);
     void runGeneration();
+    void endRun();
     void setGenerating(bool value);
 
     ModelContext& m_context;
@@ -137,6 +144,8 @@ private:
     QString m_batchName;
     bool m_isAiMode = false;
     bool m_isGenerating = false;
+    int m_runsUnderWay = 0; // from the press to the end of each run
+    bool m_deleteWhenIdle = false;
 
     // Last, so it goes first: its pending replies die before the state they would touch.
     OpenAIService m_service;

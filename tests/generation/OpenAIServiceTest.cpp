@@ -2,6 +2,8 @@
 #include "generation/OpenAIService.h"
 #include "support/StdoutCapture.h"
 
+#include <QCoreApplication>
+#include <QNetworkReply>
 #include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,22 +26,22 @@ struct Outcome {
 Outcome call(OpenAIService& service, int count = 2, const QString& key = kKey)
 {
     Outcome outcome;
-    {
-        fw::test::StdoutCapture capture;
-        ::testing::internal::CaptureStderr();
-        service.generateVariations(key, QStringLiteral("Be bold"), QStringLiteral("EXAMPLE"), count,
-                                   [&outcome](const VariationsResult& r) {
-                                       outcome.result = r;
-                                       outcome.finished = true;
-                                   });
-        EXPECT_FALSE(outcome.finished) << "the completion must come on a later turn";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.finished; }, 20000));
-        outcome.printed = capture.text();
-        const QString errors = QString::fromStdString(::testing::internal::GetCapturedStderr());
-        if (!key.isEmpty()) {
-            EXPECT_FALSE(outcome.printed.contains(key)) << "the API key was printed";
-            EXPECT_FALSE(errors.contains(key)) << "the API key was logged";
-        }
+    fw::test::StdoutCapture capture;
+    ::testing::internal::CaptureStderr();
+    service.generateVariations(key, QStringLiteral("Be bold"), QStringLiteral("EXAMPLE"), count,
+                               [&outcome](const VariationsResult& r) {
+                                   outcome.result = r;
+                                   outcome.finished = true;
+                               });
+    const bool calledAtOnce = outcome.finished;
+    const bool finished = QTest::qWaitFor([&] { return outcome.finished; }, 20000);
+    outcome.printed = capture.take();
+    const QString errors = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_FALSE(calledAtOnce) << "the completion must come on a later turn";
+    EXPECT_TRUE(finished);
+    if (!key.isEmpty()) {
+        EXPECT_FALSE(outcome.printed.contains(key)) << "the API key was printed";
+        EXPECT_FALSE(errors.contains(key)) << "the API key was logged";
     }
     return outcome;
 }
@@ -120,6 +122,19 @@ TEST(OpenAIPrompt, CodeFences)
     };
     for (const Case& c : cases)
         EXPECT_EQ(OpenAIService::stripCodeFences(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(OpenAIPrompt, DeeplyNestedVariationFailsInsteadOfCrashing)
+{
+    const auto reply = [](int depth) {
+        return QStringLiteral("[{\"a\":") + QString(depth, QLatin1Char('[')) + QString(depth, QLatin1Char(']'))
+               + QStringLiteral("}]");
+    };
+    EXPECT_TRUE(OpenAIService::splitVariations(reply(510)).ok());
+    const VariationsResult deep = OpenAIService::splitVariations(reply(200000));
+    ASSERT_TRUE(deep.error.has_value());
+    EXPECT_TRUE(std::holds_alternative<PlatformError>(*deep.error));
+    EXPECT_TRUE(deep.variations.isEmpty());
 }
 
 TEST_F(OpenAIServiceTest, SendsTheRequest)
@@ -236,13 +251,15 @@ TEST_F(OpenAIServiceTest, MalformedRepliesFail)
 
 TEST_F(OpenAIServiceTest, RefusedRequests)
 {
-    const QByteArray utf8Body = "{\"error\":{\"message\":\"Ungültiger Schlüssel ✗\"}}";
+    const QByteArray utf8Body = "{\n  \"error\": {\"message\": \"Ungültiger Schlüssel ✗\"}\n}\n";
     server.answer(401, utf8Body, "Unauthorized");
     Outcome out = call(service);
     ASSERT_TRUE(hasOwnError(out.result, OpenAIError::Case::apiError));
     EXPECT_EQ(std::get<OpenAIError>(*out.result.error).text, QString::fromUtf8(utf8Body));
     EXPECT_EQ(out.printed, QStringLiteral("OpenAI API Error: ") + QString::fromUtf8(utf8Body) + QLatin1Char('\n'));
-    EXPECT_EQ(describe(*out.result.error), QStringLiteral("apiError(\"") + QString::fromUtf8(utf8Body) + "\")");
+    // Described on one line, the body quoted.
+    EXPECT_EQ(describe(*out.result.error),
+              QStringLiteral(R"(apiError("{\n  \"error\": {\"message\": \"Ungültiger Schlüssel ✗\"}\n}\n"))"));
 
     server.answer(500, QByteArray("\xff\xfe\x80 broken", 10), "Internal Server Error");
     out = call(service);
@@ -259,6 +276,40 @@ TEST_F(OpenAIServiceTest, SilentServerTimesOut)
     ASSERT_TRUE(hasPlatformError(out.result, PlatformError::Source::network));
     EXPECT_THAT(describe(*out.result.error).toStdString(), HasSubstr("timed out"));
     EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(OpenAIServiceTest, RepliesAreFreedAndOutliveNoService)
+{
+    // A finished request leaves no reply behind.
+    server.answer(200, chatReply("[]"));
+    ASSERT_TRUE(call(service).result.ok());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(service.findChildren<QNetworkReply*>().isEmpty());
+
+    // A service destroyed mid-request drops the request: no completion, no crash.
+    server.hold = true;
+    auto doomed = std::make_unique<OpenAIService>();
+    doomed->setBaseURL(server.baseURL());
+    bool called = false;
+    doomed->generateVariations(kKey, QStringLiteral("p"), QStringLiteral("e"), 1,
+                               [&called](const VariationsResult&) { called = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }, 10000));
+    doomed.reset();
+    server.release();
+    QTest::qWait(100);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(OpenAIServiceTest, RedirectToAnotherOriginIsNotFollowed)
+{
+    TestHttpServer elsewhere; // another port: another origin
+    elsewhere.answer(200, chatReply("[]"));
+    server.answer(307, "");
+    server.extraHeaders = "Location: " + elsewhere.baseURL().toUtf8() + "/v1/chat/completions\r\n";
+    const Outcome out = call(service);
+    EXPECT_FALSE(out.result.ok());
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(elsewhere.requests().empty()) << "the key was sent to another origin";
 }
 
 TEST(OpenAIServiceURL, KeyOnlyGoesEncryptedOrToThisMachine)

@@ -116,6 +116,13 @@ TEST(SlideJSONTools, PrettyPrint)
         const QString text = QString::fromUtf8(unchanged);
         EXPECT_EQ(prettyPrintedJSON(text), text) << unchanged;
     }
+
+    // Nesting: 512 levels print; a paste nested far deeper comes back as it was
+    // instead of overflowing the stack.
+    const auto nested = [](int depth) { return QString(depth, QLatin1Char('[')) + QString(depth, QLatin1Char(']')); };
+    EXPECT_NE(prettyPrintedJSON(nested(512)), nested(512));
+    EXPECT_EQ(prettyPrintedJSON(nested(513)), nested(513));
+    EXPECT_EQ(prettyPrintedJSON(nested(200000)), nested(200000));
 }
 
 TEST(SlideJSONTools, EscapeNewlinesOnlyInsideStrings)
@@ -168,15 +175,19 @@ TEST(SlideJSONTools, UpdateLeavesTextAloneWhenItCannot)
     const QString doc = QStringLiteral(R"({"slides":[{"main":"A"},{"main":"B"}]})");
     const QString plain = QStringLiteral("line one\nline two");
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(updateSlideJSON(doc, 2, QStringLiteral("X"), std::nullopt), doc);
-    EXPECT_EQ(updateSlideJSON(doc, -1, QStringLiteral("X"), std::nullopt), doc);
-    EXPECT_EQ(updateSlideJSON(plain, 0, QStringLiteral("X"), std::nullopt), plain);
+    const QString pastEnd = updateSlideJSON(doc, 2, QStringLiteral("X"), std::nullopt);
+    const QString negative = updateSlideJSON(doc, -1, QStringLiteral("X"), std::nullopt);
+    const QString plainOut = updateSlideJSON(plain, 0, QStringLiteral("X"), std::nullopt);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(pastEnd, doc);
+    EXPECT_EQ(negative, doc);
+    EXPECT_EQ(plainOut, plain);
 
     const QString broken = QStringLiteral(R"({"slides":[{"main":"A",}]})");
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(updateSlideJSON(broken, 0, QStringLiteral("X"), std::nullopt), broken);
+    const QString brokenOut = updateSlideJSON(broken, 0, QStringLiteral("X"), std::nullopt);
     const QString out = QString::fromStdString(::testing::internal::GetCapturedStdout());
+    EXPECT_EQ(brokenOut, broken);
     EXPECT_TRUE(out.startsWith(QStringLiteral("Failed to update JSON: "))) << out.toStdString();
     EXPECT_EQ(out.count(QLatin1Char('\n')), 1);
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,12 +82,14 @@ protected:
         fw::test::StdoutCapture capture;
         QSignalSpy spy(generator.get(), &SlideshowGenerator::isGeneratingChanged);
         generator->generateSlideshows();
-        EXPECT_EQ(spy.count(), 0) << "the run starts on a later turn";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() >= 2; }, 20000));
+        const qsizetype signalsAtOnce = spy.count();
+        const bool ended = QTest::qWaitFor([&] { return spy.count() >= 2; }, 20000);
+        const QString printed = capture.take();
+        EXPECT_EQ(signalsAtOnce, 0) << "the run starts on a later turn";
+        EXPECT_TRUE(ended);
         EXPECT_EQ(spy.value(0).value(0).toBool(), true);
         EXPECT_EQ(spy.value(1).value(0).toBool(), false);
         EXPECT_FALSE(generator->isGenerating());
-        const QString printed = capture.text();
         EXPECT_FALSE(printed.contains(kKey)) << "the API key was printed";
         return printed;
     }
@@ -234,8 +237,9 @@ TEST_F(SlideshowGeneratorTest, CreateSlideshowTakesFirstFiveWithPageSettings)
     fw::test::StdoutCapture capture;
     generator->createSlideshow(QStringLiteral("{\"slides\": ["), QStringLiteral("FFFFFF"), batch, QString());
     generator->createSlideshow(QStringLiteral(" \n "), QStringLiteral("FFFFFF"), batch, QString());
+    const QString printed = capture.take();
     EXPECT_EQ(slideshows().size(), 2u);
-    EXPECT_TRUE(capture.text().startsWith(QStringLiteral("❌ JSON parsing error: ")));
+    EXPECT_TRUE(printed.startsWith(QStringLiteral("❌ JSON parsing error: ")));
 }
 
 TEST_F(SlideshowGeneratorTest, TypedBatchNameIsUsedAsTyped)
@@ -271,8 +275,13 @@ TEST_F(SlideshowGeneratorTest, AiRepliesBecomeSlideshows)
         const QString printed = generate();
         const auto shows = slideshows();
         ASSERT_EQ(shows.size(), total + c.expected);
-        EXPECT_EQ(printed.contains(QStringLiteral("❌ JSON parsing error: ")), c.printsParseError) << printed.toStdString();
-        EXPECT_FALSE(printed.contains(QStringLiteral("AI Generation failed")));
+        // Only an undecodable variation prints, and then only its two lines each.
+        if (c.printsParseError) {
+            EXPECT_TRUE(printed.startsWith(QStringLiteral("❌ JSON parsing error: "))) << printed.toStdString();
+            EXPECT_FALSE(printed.contains(QStringLiteral("AI Generation failed")));
+        } else {
+            EXPECT_EQ(printed, QString());
+        }
         for (std::size_t i = total; i < shows.size(); ++i) {
             EXPECT_EQ(shows[i]->batchId(), shows[total]->batchId());
             EXPECT_LE(shows[i]->slides().size(), 5u);
@@ -312,6 +321,36 @@ TEST_F(SlideshowGeneratorTest, AiReplyUsesSettingsCurrentWhenItArrives)
     EXPECT_EQ(shows[0]->slides().front()->boxColorHex(), QStringLiteral("000000"));
 }
 
+TEST_F(SlideshowGeneratorTest, LeavingThePageDoesNotCancelARun)
+{
+    addAsset(QStringLiteral("a"));
+
+    // Pressed, then left before the run began.
+    QPointer<SlideshowGenerator> plain = new SlideshowGenerator(*context);
+    plain->generateSlideshows();
+    plain->deleteWhenIdle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plain.isNull(); }, 10000));
+    EXPECT_EQ(slideshows().size(), 1u);
+
+    // Left while the AI request is outstanding: the reply still makes its
+    // slideshow, with the settings as they were left.
+    useAi(1);
+    server.hold = true;
+    server.answer(200, chatReply({slidesJSON(1)}));
+    generator->generateSlideshows();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }, 10000));
+    generator->setSelectedStyle(TextStyle::modern);
+    QPointer<SlideshowGenerator> left = generator.release();
+    left->deleteWhenIdle();
+    QTest::qWait(50);
+    ASSERT_FALSE(left.isNull()) << "deleted with its request outstanding";
+    server.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return left.isNull(); }, 10000));
+    const auto shows = slideshows();
+    ASSERT_EQ(shows.size(), 2u);
+    EXPECT_EQ(shows[1]->slides().front()->textStyle(), TextStyle::modern);
+}
+
 TEST_F(SlideshowGeneratorTest, FailedAiRequestMakesNothing)
 {
     addAsset(QStringLiteral("a"));
@@ -320,7 +359,7 @@ TEST_F(SlideshowGeneratorTest, FailedAiRequestMakesNothing)
     const QString printed = generate();
     EXPECT_TRUE(slideshows().empty());
     EXPECT_EQ(printed, QStringLiteral("OpenAI API Error: {\"error\":\"overloaded\"}\n"
-                                      "AI Generation failed: apiError(\"{\"error\":\"overloaded\"}\")\n"));
+                                      R"(AI Generation failed: apiError("{\"error\":\"overloaded\"}"))" "\n"));
 
     generator->openAIService().setBaseURL(QStringLiteral("http://example.com"));
     EXPECT_EQ(generate(), QStringLiteral("AI Generation failed: invalidURL\n"));

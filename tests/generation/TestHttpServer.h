@@ -27,6 +27,7 @@ public:
     int status = 200;
     QByteArray reason = "OK";
     QByteArray replyBody;
+    QByteArray extraHeaders; // whole lines, each ending in "\r\n"
     bool silent = false;
     bool hold = false;
 
@@ -99,6 +100,7 @@ private:
     {
         QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
         out += "Content-Type: application/json\r\n";
+        out += extraHeaders;
         out += "Content-Length: " + QByteArray::number(replyBody.size()) + "\r\n";
         out += "Connection: close\r\n\r\n";
         out += replyBody;
