@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -122,7 +123,12 @@ CollectionsView::~CollectionsView()
 
 void CollectionsView::reload()
 {
-    m_model->setRows(m_collections->results());
+    {
+        // When the selected row goes, the list selects a neighbour of its own
+        // accord; that is no click, so the selection follows the records here.
+        const QScopedValueRollback<bool> updating(m_syncingSelection, true);
+        m_model->setRows(m_collections->results());
+    }
     if (m_selectedCollection && m_model->rowOf(m_selectedCollection.get()) < 0)
         setSelectedCollection(nullptr);
     else

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -137,6 +138,9 @@ TEST_F(CollectionsViewTest, CancelEmptiesTheNameAndCreatesNothing)
 
 TEST_F(CollectionsViewTest, DeletingTheSelectedCollectionKeepsItsAssetsAndShowsThePlaceholder)
 {
+    // A row below the selected one: the list must not move its selection there.
+    auto older = addCollection(QStringLiteral("Older"));
+    QTest::qWait(2);
     auto trips = addCollection(QStringLiteral("Trips"));
     auto asset = addAsset(QStringLiteral("beach.png"));
     trips->addAsset(asset);
@@ -145,18 +149,48 @@ TEST_F(CollectionsViewTest, DeletingTheSelectedCollectionKeepsItsAssetsAndShowsT
     EXPECT_EQ(detail()->collection(), trips);
     EXPECT_EQ(detail()->titleLabel()->text(), QStringLiteral("Trips"));
 
-    m_view->list()->setFocus();
-    QTest::keyClick(m_view->list(), Qt::Key_Delete);
+    QTest::keyClick(m_view->list(), Qt::Key_Delete); // the click gave the list the focus
 
     EXPECT_TRUE(trips->isDeleted());
-    EXPECT_EQ(m_view->listModel()->rowCount(), 0);
+    EXPECT_FALSE(older->isDeleted());
+    ASSERT_EQ(m_view->listModel()->rowCount(), 1);
     EXPECT_EQ(m_view->selectedCollection(), nullptr);
+    EXPECT_TRUE(m_view->list()->selectionModel()->selectedRows().isEmpty());
     auto* placeholder = qobject_cast<EmptyStateView*>(m_view->detail());
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->title(), QStringLiteral("Select a Collection"));
     ASSERT_EQ(context().fetch<Asset>().size(), 1u);
     EXPECT_FALSE(asset->isDeleted());
     EXPECT_EQ(asset->collection(), nullptr);
+}
+
+TEST_F(CollectionsViewTest, CollectionDeletedInAnotherWindowWhileItsSheetIsOpen)
+{
+    auto newer = addCollection(QStringLiteral("Newer"));
+    auto trips = addCollection(QStringLiteral("Trips"));
+    newer->setCreatedAt(trips->createdAt().addSecs(60));
+    auto inside = addAsset(QStringLiteral("inside.png"));
+    auto outside = addAsset(QStringLiteral("outside.png"));
+    trips->addAsset(inside);
+    clickRow(1);
+    ASSERT_EQ(m_view->selectedCollection(), trips);
+    AddAssetsSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    clickSheetTile(sheet, outside);
+    const QPointer<AddAssetsSheet> watched(sheet);
+
+    CollectionsView otherWindow(context());
+    otherWindow.deleteCollections({otherWindow.listModel()->rowOf(trips.get())});
+    QApplication::processEvents();
+
+    EXPECT_TRUE(trips->isDeleted());
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_EQ(m_view->selectedCollection(), nullptr);
+    EXPECT_NE(qobject_cast<EmptyStateView*>(m_view->detail()), nullptr);
+    EXPECT_EQ(inside->collection(), nullptr);
+    EXPECT_EQ(outside->collection(), nullptr);
+    EXPECT_EQ(m_view->listModel()->rowCount(), 1);
+    EXPECT_EQ(m_view->listModel()->record(0), newer);
 }
 
 TEST_F(CollectionsViewTest, ContextMenuDeletesTheRowUnderThePointerOnly)
