@@ -358,5 +358,26 @@ TEST_F(CollectionsViewTest, CancelDiscardsTicksAndRemoveOffersTheAssetAgain)
     EXPECT_GE(sheet->gridModel()->rowOf(inside.get()), 0);
 }
 
+TEST_F(CollectionsViewTest, StaleRemoveMenuLeavesAnAssetMovedByAnotherWindowAlone)
+{
+    auto trips = addCollection(QStringLiteral("Trips"));
+    auto work = addCollection(QStringLiteral("Work"));
+    auto asset = addAsset(QStringLiteral("beach.png"));
+    trips->addAsset(asset);
+    m_view->setSelectedCollection(trips);
+    ASSERT_NE(detail(), nullptr);
+    AssetGridView* grid = detail()->grid();
+    const QPoint point = grid->tileImageRect(detail()->gridModel()->index(0)).center();
+    QMenu* menu = detail()->contextMenuAt(point);
+    ASSERT_NE(menu, nullptr);
+
+    asset->setCollection(work); // moved in another window while the menu is open
+    EXPECT_TRUE(detail()->showsNoAssets());
+    menu->actions().front()->trigger();
+    delete menu;
+
+    EXPECT_EQ(asset->collection(), work);
+}
+
 } // namespace
 } // namespace fw::test
