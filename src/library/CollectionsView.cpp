@@ -86,10 +86,11 @@ CollectionsView::CollectionsView(ModelContext& context, QWidget* parent) : QWidg
     m_list->viewport()->installEventFilter(this);
     listLayout->addWidget(m_list, 1);
 
-    // Delete and Backspace delete the selected row, as in a desktop list.
+    // The platform's delete key deletes the selected row, as in a desktop
+    // list. Not Backspace here: nothing asks before a collection goes.
     m_deleteAction = new QAction(QStringLiteral("Delete"), m_list);
     m_deleteAction->setObjectName(QStringLiteral("deleteCollectionAction"));
-    m_deleteAction->setShortcuts({QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)});
+    m_deleteAction->setShortcuts(QKeySequence::Delete);
     m_deleteAction->setShortcutContext(Qt::WidgetShortcut);
     connect(m_deleteAction, &QAction::triggered, this, &CollectionsView::deleteSelectedRows);
     m_list->addAction(m_deleteAction);

@@ -149,6 +149,8 @@ TEST_F(CollectionsViewTest, DeletingTheSelectedCollectionKeepsItsAssetsAndShowsT
     EXPECT_EQ(detail()->collection(), trips);
     EXPECT_EQ(detail()->titleLabel()->text(), QStringLiteral("Trips"));
 
+    QTest::keyClick(m_view->list(), Qt::Key_Backspace); // not a delete key here
+    EXPECT_FALSE(trips->isDeleted());
     QTest::keyClick(m_view->list(), Qt::Key_Delete); // the click gave the list the focus
 
     EXPECT_TRUE(trips->isDeleted());
