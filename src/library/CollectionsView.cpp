@@ -155,12 +155,14 @@ void CollectionsView::syncListSelection()
     const QModelIndexList selected = m_list->selectionModel()->selectedRows();
     if ((row < 0 && selected.isEmpty()) || (selected.size() == 1 && selected.front().row() == row))
         return;
-    m_syncingSelection = true;
-    if (row < 0)
-        m_list->selectionModel()->clearSelection();
-    else
+    const QScopedValueRollback<bool> syncing(m_syncingSelection, true);
+    if (row < 0) {
+        // No row keeps the focus either, so none looks like the one the
+        // delete key would take.
+        m_list->selectionModel()->clear();
+    } else {
         m_list->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
-    m_syncingSelection = false;
+    }
 }
 
 void CollectionsView::onListSelectionChanged()

@@ -158,6 +158,9 @@ TEST_F(CollectionsViewTest, DeletingTheSelectedCollectionKeepsItsAssetsAndShowsT
     ASSERT_EQ(m_view->listModel()->rowCount(), 1);
     EXPECT_EQ(m_view->selectedCollection(), nullptr);
     EXPECT_TRUE(m_view->list()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_FALSE(m_view->list()->currentIndex().isValid()); // no row left looking focused
+    QTest::keyClick(m_view->list(), Qt::Key_Delete);
+    EXPECT_FALSE(older->isDeleted());
     auto* placeholder = qobject_cast<EmptyStateView*>(m_view->detail());
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->title(), QStringLiteral("Select a Collection"));
