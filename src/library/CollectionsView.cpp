@@ -152,17 +152,18 @@ void CollectionsView::setSelectedCollection(const std::shared_ptr<Collection>& c
 void CollectionsView::syncListSelection()
 {
     const int row = m_selectedCollection ? m_model->rowOf(m_selectedCollection.get()) : -1;
-    const QModelIndexList selected = m_list->selectionModel()->selectedRows();
-    if ((row < 0 && selected.isEmpty()) || (selected.size() == 1 && selected.front().row() == row))
-        return;
+    QItemSelectionModel* selection = m_list->selectionModel();
+    const QModelIndexList selected = selection->selectedRows();
     const QScopedValueRollback<bool> syncing(m_syncingSelection, true);
     if (row < 0) {
         // No row keeps the focus either, so none looks like the one the
         // delete key would take.
-        m_list->selectionModel()->clear();
-    } else {
-        m_list->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
+        if (!selected.isEmpty() || selection->currentIndex().isValid())
+            selection->clear();
+        return;
     }
+    if (selected.size() != 1 || selected.front().row() != row)
+        selection->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
 }
 
 void CollectionsView::onListSelectionChanged()

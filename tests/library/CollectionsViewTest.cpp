@@ -169,6 +169,21 @@ TEST_F(CollectionsViewTest, DeletingTheSelectedCollectionKeepsItsAssetsAndShowsT
     EXPECT_EQ(asset->collection(), nullptr);
 }
 
+TEST_F(CollectionsViewTest, ClickingBelowTheRowsSelectsNothingAndDeleteTakesNothing)
+{
+    auto trips = addCollection(QStringLiteral("Trips"));
+    clickRow(0);
+    ASSERT_EQ(m_view->selectedCollection(), trips);
+    QListView* list = m_view->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->viewport()->height() - 10));
+
+    EXPECT_EQ(m_view->selectedCollection(), nullptr);
+    EXPECT_NE(qobject_cast<EmptyStateView*>(m_view->detail()), nullptr);
+    EXPECT_FALSE(list->currentIndex().isValid());
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_FALSE(trips->isDeleted());
+}
+
 TEST_F(CollectionsViewTest, CollectionDeletedInAnotherWindowWhileItsSheetIsOpen)
 {
     auto newer = addCollection(QStringLiteral("Newer"));
