@@ -327,6 +327,36 @@ TEST_F(CollectionsViewTest, TicksToggleAndAddMovesAssetsBetweenCollections)
     EXPECT_EQ(detail()->gridModel()->record(0), moved);
 }
 
+TEST_F(CollectionsViewTest, TickedSheetTileIsFadedAndMarked)
+{
+    addCollection(QStringLiteral("Trips"));
+    importAsset(makeImage(QStringLiteral("ticked.png"), {40, 40}, Qt::red), context());
+    importAsset(makeImage(QStringLiteral("plain.png"), {40, 40}, Qt::red), context());
+    clickRow(0);
+    AddAssetsSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    const auto assets = context().fetch<Asset>();
+    clickSheetTile(sheet, assets[0]);
+    AssetGridView* grid = sheet->grid();
+    const QRect tickedRect = grid->tileImageRect(sheet->gridModel()->index(0));
+    const QRect plainRect = grid->tileImageRect(sheet->gridModel()->index(1));
+    EXPECT_EQ(tickedRect.size(), QSize(100, 100));
+    const auto pixel = [&](QPoint p) { return grid->viewport()->grab().toImage().pixelColor(p); };
+    QTRY_COMPARE(pixel(plainRect.center()), QColor(Qt::red));
+
+    // The image at 0.6 over the background; the blue check mark at full
+    // strength in the bottom-trailing corner, 4 points in.
+    const QColor background = pixel(QPoint(tickedRect.right() + 5, tickedRect.center().y()));
+    const QColor faded = pixel(tickedRect.center());
+    EXPECT_NEAR(faded.red(), background.red() + (255 - background.red()) * 0.6, 3);
+    EXPECT_NEAR(faded.green(), background.green() * 0.4, 3);
+    EXPECT_NEAR(faded.blue(), background.blue() * 0.4, 3);
+    const QColor mark = pixel(tickedRect.bottomRight() - QPoint(14, 19)); // the disc's upper middle
+    EXPECT_GT(mark.blue(), 200);
+    EXPECT_LT(mark.red(), 60);
+    EXPECT_EQ(pixel(tickedRect.bottomRight() - QPoint(1, 1)), pixel(plainRect.bottomRight() - QPoint(1, 1)));
+}
+
 TEST_F(CollectionsViewTest, CancelDiscardsTicksAndRemoveOffersTheAssetAgain)
 {
     auto trips = addCollection(QStringLiteral("Trips"));
