@@ -347,6 +347,14 @@ TEST_F(AssetLibraryViewTest, TilesFillTheirRoundedSquareOrStayGrey)
     // The corner radius of 12 cuts the very corner off.
     EXPECT_NE(pixel(portrait.topLeft() + QPoint(1, 1)), QColor(Qt::red));
 
+    // A shadow just outside the edge; the see-through grey casts only a faint one.
+    const auto darkening = [&](const QRect& tile) {
+        return background.red() - pixel(QPoint(tile.left() - 1, tile.center().y())).red();
+    };
+    EXPECT_GT(darkening(portrait), 15);
+    EXPECT_GT(darkening(missing), 0);
+    EXPECT_LT(darkening(missing), 10);
+
     // Grey at 20 % over the background, away from the spinner.
     const QColor grey = pixel(missing.topLeft() + QPoint(30, 30));
     const auto mix = [&](int bg, int fg) { return bg + (fg - bg) * 0.2; };
