@@ -54,21 +54,34 @@ AssetGridView::~AssetGridView() = default;
 
 void AssetGridView::updateColumns()
 {
-    const int width = std::max(1, viewport()->width());
+    // Worked out from the whole width, side margins included, since the
+    // margins set below change the viewport's width.
+    const QMargins margins = viewportMargins();
+    const int width = std::max(1, viewport()->width() + margins.left() + margins.right());
+    const int spacing = m_columns.spacing;
     const int available = std::max(m_columns.minimum, width - 2 * m_columns.padding);
-    const int count = std::max(1, (available + m_columns.spacing) / (m_columns.minimum + m_columns.spacing));
-    int column = (available - (count - 1) * m_columns.spacing) / count;
+    const int count = std::max(1, (available + spacing) / (m_columns.minimum + spacing));
+    int column = (available - (count - 1) * spacing) / count;
     if (m_columns.maximum)
         column = std::min(column, *m_columns.maximum);
     column = std::max(column, m_columns.minimum);
-    // The cells share the width evenly; one pixel spare so a row never wraps early.
-    const int cellWidth = std::max(column, (width - 1) / count);
+
+    // Each cell is a column with half the spacing on either side; the side
+    // margins centre the columns, leaving the padding at the edges (more
+    // when the columns are at their widest). One pixel spare on the right
+    // so the list never wraps a row early.
+    const int cellWidth = column + spacing;
+    const int columnsWidth = count * column + (count - 1) * spacing;
+    const int left = std::max(0, (width - columnsWidth) / 2 - spacing / 2);
+    const int right = std::max(0, width - left - count * cellWidth - 1);
     const int top = m_columns.rowSpacing / 2;
     const int cellHeight = top + m_delegate->tileHeight(font()) + (m_columns.rowSpacing - top);
 
     m_columnCount = count;
     m_columnWidth = column;
     m_delegate->setCellGeometry(QSize(cellWidth, cellHeight), column, top);
+    if (margins.left() != left || margins.right() != right)
+        setViewportMargins(left, margins.top(), right, margins.bottom());
     if (gridSize() != QSize(cellWidth, cellHeight))
         setGridSize(QSize(cellWidth, cellHeight));
 }

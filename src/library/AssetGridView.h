@@ -12,9 +12,10 @@ class AssetGridModel;
 class TileImageCache;
 
 // A lazily painted grid of asset tiles with adaptive columns: as many
-// columns of at least `minimum` points as fit, sharing the width (up to
-// `maximum` when given). Only visible tiles are painted, so only they load
-// their images, and a library of thousands opens and scrolls at once.
+// columns of at least `minimum` points as fit, `spacing` apart, sharing the
+// width inside the edge padding (up to `maximum` when given, then centred).
+// Only visible tiles are painted, so only they load their images, and a
+// library of thousands opens and scrolls at once.
 class AssetGridView final : public QListView {
     Q_OBJECT
 public:

@@ -14,6 +14,7 @@ namespace fw {
 
 namespace {
 constexpr qreal shadowMargin = 4;
+constexpr qreal placeholderOpacity = 0.2; // of the grey placeholder
 constexpr int renderedTiles = 100; // a screen or two; re-rendering one is cheap
 } // namespace
 
@@ -213,14 +214,21 @@ void AssetTileDelegate::paintImage(QPainter* painter, const QRectF& rect, const 
     // Tiles are drawn from images made once (the shadow, the grey) or once
     // per loaded picture (scaled, filled and rounded), so scrolling only copies.
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    if (m_style.shadow)
+    const LoadedImage& image = m_images.image(path, row);
+    const bool loaded = image.phase() == LoadedImage::Phase::success && !image.image().isNull();
+    if (m_style.shadow) {
+        // The shadow is cast by what the tile shows: the grey placeholder
+        // (20 % opaque) casts only a fifth of a picture's.
+        painter->save();
+        painter->setOpacity(loaded ? 1.0 : placeholderOpacity);
         painter->drawImage(rect.topLeft() - QPointF(shadowMargin, shadowMargin), shadowImage(dpr));
+        painter->restore();
+    }
 
     painter->save();
     if (ticked)
         painter->setOpacity(0.6);
-    const LoadedImage& image = m_images.image(path, row);
-    if (image.phase() == LoadedImage::Phase::success && !image.image().isNull()) {
+    if (loaded) {
         const qint64 key = image.image().cacheKey();
         QImage* rendered = m_rendered.object(key);
         if (!rendered || !qFuzzyCompare(rendered->devicePixelRatio(), dpr)) {

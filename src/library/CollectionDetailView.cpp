@@ -124,7 +124,9 @@ std::vector<std::shared_ptr<Asset>> CollectionDetailView::availableAssets()
 
 void CollectionDetailView::removeFromCollection(const std::shared_ptr<Asset>& asset)
 {
-    if (asset && !asset->isDeleted())
+    // A menu opened before another window moved the asset elsewhere must not
+    // take it out of its new collection.
+    if (asset && !asset->isDeleted() && asset->collection() == m_collection)
         asset->setCollection(nullptr);
 }
 

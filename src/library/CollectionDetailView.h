@@ -41,6 +41,7 @@ public:
     // All assets, in store order, whose collection is not this one.
     std::vector<std::shared_ptr<Asset>> availableAssets();
 
+    // Takes the asset out of this collection (nothing when it is no longer in it).
     void removeFromCollection(const std::shared_ptr<Asset>& asset);
     void toggleSelection(const std::shared_ptr<Asset>& asset);
     bool isSelected(const Asset& asset) const;

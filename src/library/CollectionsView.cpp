@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -85,10 +86,11 @@ CollectionsView::CollectionsView(ModelContext& context, QWidget* parent) : QWidg
     m_list->viewport()->installEventFilter(this);
     listLayout->addWidget(m_list, 1);
 
-    // Delete and Backspace delete the selected row, as in a desktop list.
+    // The platform's delete key deletes the selected row, as in a desktop
+    // list. Not Backspace here: nothing asks before a collection goes.
     m_deleteAction = new QAction(QStringLiteral("Delete"), m_list);
     m_deleteAction->setObjectName(QStringLiteral("deleteCollectionAction"));
-    m_deleteAction->setShortcuts({QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)});
+    m_deleteAction->setShortcuts(QKeySequence::Delete);
     m_deleteAction->setShortcutContext(Qt::WidgetShortcut);
     connect(m_deleteAction, &QAction::triggered, this, &CollectionsView::deleteSelectedRows);
     m_list->addAction(m_deleteAction);
@@ -122,7 +124,12 @@ CollectionsView::~CollectionsView()
 
 void CollectionsView::reload()
 {
-    m_model->setRows(m_collections->results());
+    {
+        // When the selected row goes, the list selects a neighbour of its own
+        // accord; that is no click, so the selection follows the records here.
+        const QScopedValueRollback<bool> updating(m_syncingSelection, true);
+        m_model->setRows(m_collections->results());
+    }
     if (m_selectedCollection && m_model->rowOf(m_selectedCollection.get()) < 0)
         setSelectedCollection(nullptr);
     else
@@ -145,15 +152,18 @@ void CollectionsView::setSelectedCollection(const std::shared_ptr<Collection>& c
 void CollectionsView::syncListSelection()
 {
     const int row = m_selectedCollection ? m_model->rowOf(m_selectedCollection.get()) : -1;
-    const QModelIndexList selected = m_list->selectionModel()->selectedRows();
-    if ((row < 0 && selected.isEmpty()) || (selected.size() == 1 && selected.front().row() == row))
+    QItemSelectionModel* selection = m_list->selectionModel();
+    const QModelIndexList selected = selection->selectedRows();
+    const QScopedValueRollback<bool> syncing(m_syncingSelection, true);
+    if (row < 0) {
+        // No row keeps the focus either, so none looks like the one the
+        // delete key would take.
+        if (!selected.isEmpty() || selection->currentIndex().isValid())
+            selection->clear();
         return;
-    m_syncingSelection = true;
-    if (row < 0)
-        m_list->selectionModel()->clearSelection();
-    else
-        m_list->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
-    m_syncingSelection = false;
+    }
+    if (selected.size() != 1 || selected.front().row() != row)
+        selection->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
 }
 
 void CollectionsView::onListSelectionChanged()

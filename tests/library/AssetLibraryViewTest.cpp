@@ -274,28 +274,37 @@ TEST_F(AssetLibraryViewTest, GridHasAdaptiveColumnsInStoreOrder)
 {
     for (int i = 0; i < 7; ++i)
         addAsset(QStringLiteral("asset %1 with a name much longer than the tile.png").arg(i));
-    QApplication::processEvents();
     AssetGridView* grid = m_view->grid();
-    const int width = grid->viewport()->width();
-    // Columns of 150 to 200 with 20 between them and padding at the edges.
-    const int expected = std::max(1, (width - 32 + 20) / 170);
-    EXPECT_EQ(grid->columnCount(), expected);
-    EXPECT_GE(grid->columnWidth(), 150);
-    EXPECT_LE(grid->columnWidth(), 200);
-
     AssetGridModel* model = m_view->gridModel();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QRect cell = grid->visualRect(model->index(row));
-        EXPECT_EQ(cell.top() / cell.height(), row / expected) << row;
-        EXPECT_EQ(cell.left() / cell.width(), row % expected) << row;
-        if (row < 7) {
+    // Wide enough for five columns; two or one at their widest, centred.
+    for (const int viewWidth : {1000, 500, 333}) {
+        SCOPED_TRACE(viewWidth);
+        m_view->resize(viewWidth, 700);
+        QApplication::processEvents();
+        // Columns of 150 to 200 with 20 between them, 16 of padding at the edges.
+        const int width = grid->width() - grid->verticalScrollBar()->width();
+        const int available = width - 32;
+        const int count = std::max(1, (available + 20) / 170);
+        const int column = std::min(200, (available - (count - 1) * 20) / count);
+        const int left = (width - (count * column + (count - 1) * 20)) / 2;
+        EXPECT_EQ(grid->columnCount(), count);
+        EXPECT_EQ(grid->columnWidth(), column);
+
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QRect cell = grid->visualRect(model->index(row));
+            EXPECT_EQ(cell.top() / cell.height(), row / count) << row;
+            if (row == 7) // the add tile sits in the cell after the last asset
+                break;
             const QRect image = grid->tileImageRect(model->index(row));
             EXPECT_EQ(image.size(), QSize(150, 150));
             EXPECT_TRUE(cell.contains(image));
+            // Centred in its column.
+            const int imageLeft = grid->viewport()->mapTo(grid, image.topLeft()).x();
+            EXPECT_NEAR(imageLeft, left + (row % count) * (column + 20) + (column - 150) / 2, 1) << row;
         }
+        EXPECT_GE(left, 16);
+        EXPECT_EQ(m_view->addTile()->geometry(), grid->visualRect(model->index(7)));
     }
-    // The add tile sits in the cell after the last asset.
-    EXPECT_EQ(m_view->addTile()->geometry(), grid->visualRect(model->index(7)));
 }
 
 TEST_F(AssetLibraryViewTest, LargeLibraryLoadsOnlyTheTilesOnScreen)
@@ -337,6 +346,14 @@ TEST_F(AssetLibraryViewTest, TilesFillTheirRoundedSquareOrStayGrey)
         EXPECT_EQ(pixel(p), QColor(Qt::red)) << p.x() << "," << p.y();
     // The corner radius of 12 cuts the very corner off.
     EXPECT_NE(pixel(portrait.topLeft() + QPoint(1, 1)), QColor(Qt::red));
+
+    // A shadow just outside the edge; the see-through grey casts only a faint one.
+    const auto darkening = [&](const QRect& tile) {
+        return background.red() - pixel(QPoint(tile.left() - 1, tile.center().y())).red();
+    };
+    EXPECT_GT(darkening(portrait), 15);
+    EXPECT_GT(darkening(missing), 0);
+    EXPECT_LT(darkening(missing), 10);
 
     // Grey at 20 % over the background, away from the spinner.
     const QColor grey = pixel(missing.topLeft() + QPoint(30, 30));

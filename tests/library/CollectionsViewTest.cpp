@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -137,6 +138,9 @@ TEST_F(CollectionsViewTest, CancelEmptiesTheNameAndCreatesNothing)
 
 TEST_F(CollectionsViewTest, DeletingTheSelectedCollectionKeepsItsAssetsAndShowsThePlaceholder)
 {
+    // A row below the selected one: the list must not move its selection there.
+    auto older = addCollection(QStringLiteral("Older"));
+    QTest::qWait(2);
     auto trips = addCollection(QStringLiteral("Trips"));
     auto asset = addAsset(QStringLiteral("beach.png"));
     trips->addAsset(asset);
@@ -145,18 +149,68 @@ TEST_F(CollectionsViewTest, DeletingTheSelectedCollectionKeepsItsAssetsAndShowsT
     EXPECT_EQ(detail()->collection(), trips);
     EXPECT_EQ(detail()->titleLabel()->text(), QStringLiteral("Trips"));
 
-    m_view->list()->setFocus();
-    QTest::keyClick(m_view->list(), Qt::Key_Delete);
+    QTest::keyClick(m_view->list(), Qt::Key_Backspace); // not a delete key here
+    EXPECT_FALSE(trips->isDeleted());
+    QTest::keyClick(m_view->list(), Qt::Key_Delete); // the click gave the list the focus
 
     EXPECT_TRUE(trips->isDeleted());
-    EXPECT_EQ(m_view->listModel()->rowCount(), 0);
+    EXPECT_FALSE(older->isDeleted());
+    ASSERT_EQ(m_view->listModel()->rowCount(), 1);
     EXPECT_EQ(m_view->selectedCollection(), nullptr);
+    EXPECT_TRUE(m_view->list()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_FALSE(m_view->list()->currentIndex().isValid()); // no row left looking focused
+    QTest::keyClick(m_view->list(), Qt::Key_Delete);
+    EXPECT_FALSE(older->isDeleted());
     auto* placeholder = qobject_cast<EmptyStateView*>(m_view->detail());
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->title(), QStringLiteral("Select a Collection"));
     ASSERT_EQ(context().fetch<Asset>().size(), 1u);
     EXPECT_FALSE(asset->isDeleted());
     EXPECT_EQ(asset->collection(), nullptr);
+}
+
+TEST_F(CollectionsViewTest, ClickingBelowTheRowsSelectsNothingAndDeleteTakesNothing)
+{
+    auto trips = addCollection(QStringLiteral("Trips"));
+    clickRow(0);
+    ASSERT_EQ(m_view->selectedCollection(), trips);
+    QListView* list = m_view->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->viewport()->height() - 10));
+
+    EXPECT_EQ(m_view->selectedCollection(), nullptr);
+    EXPECT_NE(qobject_cast<EmptyStateView*>(m_view->detail()), nullptr);
+    EXPECT_FALSE(list->currentIndex().isValid());
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_FALSE(trips->isDeleted());
+}
+
+TEST_F(CollectionsViewTest, CollectionDeletedInAnotherWindowWhileItsSheetIsOpen)
+{
+    auto newer = addCollection(QStringLiteral("Newer"));
+    auto trips = addCollection(QStringLiteral("Trips"));
+    newer->setCreatedAt(trips->createdAt().addSecs(60));
+    auto inside = addAsset(QStringLiteral("inside.png"));
+    auto outside = addAsset(QStringLiteral("outside.png"));
+    trips->addAsset(inside);
+    clickRow(1);
+    ASSERT_EQ(m_view->selectedCollection(), trips);
+    AddAssetsSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    clickSheetTile(sheet, outside);
+    const QPointer<AddAssetsSheet> watched(sheet);
+
+    CollectionsView otherWindow(context());
+    otherWindow.deleteCollections({otherWindow.listModel()->rowOf(trips.get())});
+    QApplication::processEvents();
+
+    EXPECT_TRUE(trips->isDeleted());
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_EQ(m_view->selectedCollection(), nullptr);
+    EXPECT_NE(qobject_cast<EmptyStateView*>(m_view->detail()), nullptr);
+    EXPECT_EQ(inside->collection(), nullptr);
+    EXPECT_EQ(outside->collection(), nullptr);
+    EXPECT_EQ(m_view->listModel()->rowCount(), 1);
+    EXPECT_EQ(m_view->listModel()->record(0), newer);
 }
 
 TEST_F(CollectionsViewTest, ContextMenuDeletesTheRowUnderThePointerOnly)
@@ -273,6 +327,36 @@ TEST_F(CollectionsViewTest, TicksToggleAndAddMovesAssetsBetweenCollections)
     EXPECT_EQ(detail()->gridModel()->record(0), moved);
 }
 
+TEST_F(CollectionsViewTest, TickedSheetTileIsFadedAndMarked)
+{
+    addCollection(QStringLiteral("Trips"));
+    importAsset(makeImage(QStringLiteral("ticked.png"), {40, 40}, Qt::red), context());
+    importAsset(makeImage(QStringLiteral("plain.png"), {40, 40}, Qt::red), context());
+    clickRow(0);
+    AddAssetsSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    const auto assets = context().fetch<Asset>();
+    clickSheetTile(sheet, assets[0]);
+    AssetGridView* grid = sheet->grid();
+    const QRect tickedRect = grid->tileImageRect(sheet->gridModel()->index(0));
+    const QRect plainRect = grid->tileImageRect(sheet->gridModel()->index(1));
+    EXPECT_EQ(tickedRect.size(), QSize(100, 100));
+    const auto pixel = [&](QPoint p) { return grid->viewport()->grab().toImage().pixelColor(p); };
+    QTRY_COMPARE(pixel(plainRect.center()), QColor(Qt::red));
+
+    // The image at 0.6 over the background; the blue check mark at full
+    // strength in the bottom-trailing corner, 4 points in.
+    const QColor background = pixel(QPoint(tickedRect.right() + 5, tickedRect.center().y()));
+    const QColor faded = pixel(tickedRect.center());
+    EXPECT_NEAR(faded.red(), background.red() + (255 - background.red()) * 0.6, 3);
+    EXPECT_NEAR(faded.green(), background.green() * 0.4, 3);
+    EXPECT_NEAR(faded.blue(), background.blue() * 0.4, 3);
+    const QColor mark = pixel(tickedRect.bottomRight() - QPoint(14, 19)); // the disc's upper middle
+    EXPECT_GT(mark.blue(), 200);
+    EXPECT_LT(mark.red(), 60);
+    EXPECT_EQ(pixel(tickedRect.bottomRight() - QPoint(1, 1)), pixel(plainRect.bottomRight() - QPoint(1, 1)));
+}
+
 TEST_F(CollectionsViewTest, CancelDiscardsTicksAndRemoveOffersTheAssetAgain)
 {
     auto trips = addCollection(QStringLiteral("Trips"));
@@ -322,6 +406,27 @@ TEST_F(CollectionsViewTest, CancelDiscardsTicksAndRemoveOffersTheAssetAgain)
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->gridModel()->rowCount(), 2);
     EXPECT_GE(sheet->gridModel()->rowOf(inside.get()), 0);
+}
+
+TEST_F(CollectionsViewTest, StaleRemoveMenuLeavesAnAssetMovedByAnotherWindowAlone)
+{
+    auto trips = addCollection(QStringLiteral("Trips"));
+    auto work = addCollection(QStringLiteral("Work"));
+    auto asset = addAsset(QStringLiteral("beach.png"));
+    trips->addAsset(asset);
+    m_view->setSelectedCollection(trips);
+    ASSERT_NE(detail(), nullptr);
+    AssetGridView* grid = detail()->grid();
+    const QPoint point = grid->tileImageRect(detail()->gridModel()->index(0)).center();
+    QMenu* menu = detail()->contextMenuAt(point);
+    ASSERT_NE(menu, nullptr);
+
+    asset->setCollection(work); // moved in another window while the menu is open
+    EXPECT_TRUE(detail()->showsNoAssets());
+    menu->actions().front()->trigger();
+    delete menu;
+
+    EXPECT_EQ(asset->collection(), work);
 }
 
 } // namespace
