@@ -1,3 +1,4 @@
+#include "library/ScreenHeader.h"
 #include "library/AssetLibraryView.h"
 
 #include "library/AddAssetTile.h"
@@ -41,14 +42,7 @@ AssetLibraryView::AssetLibraryView(ModelContext& context, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_title = new QLabel(QStringLiteral("Assets"), this);
-    m_title->setObjectName(QStringLiteral("assetsTitle"));
-    m_title->setAccessibleName(QStringLiteral("Assets"));
-    m_title->setTextFormat(Qt::PlainText);
-    QFont titleFont = m_title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    m_title->setFont(titleFont);
+    m_title = ScreenHeader::title(QStringLiteral("Assets"), QStringLiteral("assetsTitle"), this);
     m_title->setContentsMargins(16, 10, 16, 10);
     layout->addWidget(m_title);
 

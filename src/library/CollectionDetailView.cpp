@@ -1,3 +1,4 @@
+#include "library/ScreenHeader.h"
 #include "library/CollectionDetailView.h"
 
 #include "app/Symbols.h"
@@ -42,24 +43,11 @@ CollectionDetailView::CollectionDetailView(std::shared_ptr<Collection> collectio
     layout->setSpacing(0);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 6, 8, 6);
-    m_title = new QLabel(m_collection->name(), this);
-    m_title->setObjectName(QStringLiteral("collectionTitle"));
-    m_title->setAccessibleName(m_collection->name());
-    m_title->setTextFormat(Qt::PlainText);
-    QFont titleFont = m_title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    m_title->setFont(titleFont);
+    m_title = ScreenHeader::title(m_collection->name(), QStringLiteral("collectionTitle"), this);
     header->addWidget(m_title);
     header->addStretch(1);
-    m_addButton = new QToolButton(this);
-    m_addButton->setObjectName(QStringLiteral("addAssetsButton"));
-    m_addButton->setAccessibleName(QStringLiteral("Add Assets"));
-    m_addButton->setText(QStringLiteral("Add Assets"));
-    m_addButton->setToolTip(QStringLiteral("Add Assets"));
-    m_addButton->setIcon(Symbols::icon(QStringLiteral("plus.rectangle.on.rectangle")));
-    m_addButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_addButton->setAutoRaise(true);
+    m_addButton = ScreenHeader::button(QStringLiteral("Add Assets"), QStringLiteral("plus.rectangle.on.rectangle"),
+                                       QStringLiteral("addAssetsButton"), this);
     connect(m_addButton, &QToolButton::clicked, this, &CollectionDetailView::presentAddAssets);
     header->addWidget(m_addButton);
     layout->addLayout(header);

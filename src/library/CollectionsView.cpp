@@ -1,3 +1,4 @@
+#include "library/ScreenHeader.h"
 #include "library/CollectionsView.h"
 
 #include "app/Symbols.h"
@@ -50,24 +51,10 @@ CollectionsView::CollectionsView(ModelContext& context, QWidget* parent) : QWidg
     listLayout->setSpacing(0);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 6, 8, 6);
-    auto* title = new QLabel(QStringLiteral("Collections"), listPane);
-    title->setObjectName(QStringLiteral("collectionsTitle"));
-    title->setAccessibleName(QStringLiteral("Collections"));
-    title->setTextFormat(Qt::PlainText);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    title->setFont(titleFont);
-    header->addWidget(title);
+    header->addWidget(ScreenHeader::title(QStringLiteral("Collections"), QStringLiteral("collectionsTitle"), listPane));
     header->addStretch(1);
-    m_newButton = new QToolButton(listPane);
-    m_newButton->setObjectName(QStringLiteral("newCollectionButton"));
-    m_newButton->setAccessibleName(QStringLiteral("New Collection"));
-    m_newButton->setText(QStringLiteral("New Collection"));
-    m_newButton->setToolTip(QStringLiteral("New Collection"));
-    m_newButton->setIcon(Symbols::icon(QStringLiteral("folder.badge.plus")));
-    m_newButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_newButton->setAutoRaise(true);
+    m_newButton = ScreenHeader::button(QStringLiteral("New Collection"), QStringLiteral("folder.badge.plus"),
+                                       QStringLiteral("newCollectionButton"), listPane);
     connect(m_newButton, &QToolButton::clicked, this, &CollectionsView::presentNewCollection);
     header->addWidget(m_newButton);
     listLayout->addLayout(header);

@@ -1,0 +1,36 @@
+#include "library/ScreenHeader.h"
+
+#include "app/Symbols.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+namespace fw::ScreenHeader {
+
+QLabel* title(const QString& text, const QString& objectName, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setAccessibleName(text);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    label->setFont(font);
+    return label;
+}
+
+QToolButton* button(const QString& text, const QString& symbol, const QString& objectName, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(objectName);
+    b->setAccessibleName(text);
+    b->setText(text);
+    b->setToolTip(text);
+    b->setIcon(Symbols::icon(symbol));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace fw::ScreenHeader
