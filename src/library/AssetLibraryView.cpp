@@ -168,18 +168,15 @@ QMenu* AssetLibraryView::contextMenuAt(const QPoint& viewportPoint)
     const std::shared_ptr<Asset> asset = index.isValid() ? m_model->record(index.row()) : nullptr;
     if (!asset)
         return nullptr;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("assetContextMenu"));
-    menu->setAccessibleName(QStringLiteral("Asset"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* remove = menu->addAction(QStringLiteral("Delete"));
-    remove->setObjectName(QStringLiteral("deleteAssetAction"));
     const std::weak_ptr<Asset> target = asset;
-    connect(remove, &QAction::triggered, this, [this, target] {
-        if (auto a = target.lock(); a && !a->isDeleted())
-            deleteAsset(a);
-    });
-    return menu;
+    return ScreenHeader::singleActionMenu(
+        QStringLiteral("assetContextMenu"), QStringLiteral("Asset"), QStringLiteral("Delete"),
+        QStringLiteral("deleteAssetAction"),
+        [this, target] {
+            if (auto a = target.lock(); a && !a->isDeleted())
+                deleteAsset(a);
+        },
+        this);
 }
 
 bool AssetLibraryView::eventFilter(QObject* watched, QEvent* event)

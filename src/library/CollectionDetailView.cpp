@@ -183,15 +183,10 @@ QMenu* CollectionDetailView::contextMenuAt(const QPoint& viewportPoint)
     const std::shared_ptr<Asset> asset = index.isValid() ? m_model->record(index.row()) : nullptr;
     if (!asset)
         return nullptr;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("collectionAssetContextMenu"));
-    menu->setAccessibleName(QStringLiteral("Asset"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* remove = menu->addAction(QStringLiteral("Remove from Collection"));
-    remove->setObjectName(QStringLiteral("removeFromCollectionAction"));
     const std::weak_ptr<Asset> target = asset;
-    connect(remove, &QAction::triggered, this, [this, target] { removeFromCollection(target.lock()); });
-    return menu;
+    return ScreenHeader::singleActionMenu(
+        QStringLiteral("collectionAssetContextMenu"), QStringLiteral("Asset"), QStringLiteral("Remove from Collection"),
+        QStringLiteral("removeFromCollectionAction"), [this, target] { removeFromCollection(target.lock()); }, this);
 }
 
 bool CollectionDetailView::eventFilter(QObject* watched, QEvent* event)

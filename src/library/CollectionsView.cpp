@@ -234,19 +234,16 @@ QMenu* CollectionsView::contextMenuAt(const QPoint& viewportPoint)
     const QModelIndex index = m_list->indexAt(viewportPoint);
     if (!index.isValid())
         return nullptr;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("collectionContextMenu"));
-    menu->setAccessibleName(QStringLiteral("Collection"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* remove = menu->addAction(QStringLiteral("Delete"));
-    remove->setObjectName(QStringLiteral("deleteCollectionMenuAction"));
     const std::weak_ptr<Collection> target = m_model->record(index.row());
-    connect(remove, &QAction::triggered, this, [this, target] {
-        const auto collection = target.lock();
-        if (const int row = collection ? m_model->rowOf(collection.get()) : -1; row >= 0)
-            deleteCollections({row});
-    });
-    return menu;
+    return ScreenHeader::singleActionMenu(
+        QStringLiteral("collectionContextMenu"), QStringLiteral("Collection"), QStringLiteral("Delete"),
+        QStringLiteral("deleteCollectionMenuAction"),
+        [this, target] {
+            const auto collection = target.lock();
+            if (const int row = collection ? m_model->rowOf(collection.get()) : -1; row >= 0)
+                deleteCollections({row});
+        },
+        this);
 }
 
 bool CollectionsView::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 #include "app/Symbols.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 
 namespace fw::ScreenHeader {
@@ -31,6 +32,19 @@ QToolButton* button(const QString& text, const QString& symbol, const QString& o
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setAutoRaise(true);
     return b;
+}
+
+QMenu* singleActionMenu(const QString& menuName, const QString& accessibleName, const QString& actionText,
+                        const QString& actionName, std::function<void()> onTriggered, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(menuName);
+    menu->setAccessibleName(accessibleName);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* action = menu->addAction(actionText);
+    action->setObjectName(actionName);
+    QObject::connect(action, &QAction::triggered, parent, std::move(onTriggered));
+    return menu;
 }
 
 } // namespace fw::ScreenHeader

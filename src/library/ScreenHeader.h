@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLabel;
+class QMenu;
 class QToolButton;
 class QWidget;
 
@@ -13,5 +16,9 @@ QLabel* title(const QString& text, const QString& objectName, QWidget* parent);
 
 // A flat header button showing its symbol beside its label.
 QToolButton* button(const QString& text, const QString& symbol, const QString& objectName, QWidget* parent);
+
+// A context menu holding one action; deletes itself once closed.
+QMenu* singleActionMenu(const QString& menuName, const QString& accessibleName, const QString& actionText,
+                        const QString& actionName, std::function<void()> onTriggered, QWidget* parent);
 
 } // namespace fw::ScreenHeader
