@@ -51,7 +51,7 @@ AssetLibraryView::AssetLibraryView(ModelContext& context, QWidget* parent)
     m_grid->setAccessibleName(QStringLiteral("Assets"));
     m_model = new AssetGridModel(true, this);
     m_grid->setModel(m_model);
-    m_grid->viewport()->installEventFilter(this);
+    ScreenHeader::routeContextMenus(m_grid, [this](const QPoint& at) { return contextMenuAt(at); });
     layout->addWidget(m_grid, 1);
 
     m_assets = m_context.query<Asset>({}, {}, this);
@@ -177,17 +177,6 @@ QMenu* AssetLibraryView::contextMenuAt(const QPoint& viewportPoint)
                 deleteAsset(a);
         },
         this);
-}
-
-bool AssetLibraryView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::ContextMenu && watched == m_grid->viewport()) {
-        auto* contextEvent = static_cast<QContextMenuEvent*>(event);
-        if (QMenu* menu = contextMenuAt(contextEvent->pos()))
-            menu->popup(contextEvent->globalPos());
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace fw

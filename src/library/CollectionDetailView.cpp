@@ -62,7 +62,7 @@ CollectionDetailView::CollectionDetailView(std::shared_ptr<Collection> collectio
     m_grid->setAccessibleName(QStringLiteral("Assets in ") + m_collection->name());
     m_model = new AssetGridModel(false, this);
     m_grid->setModel(m_model);
-    m_grid->viewport()->installEventFilter(this);
+    ScreenHeader::routeContextMenus(m_grid, [this](const QPoint& at) { return contextMenuAt(at); });
     m_stack->addWidget(m_noAssets);
     m_stack->addWidget(m_grid);
     layout->addWidget(m_stack, 1);
@@ -187,17 +187,6 @@ QMenu* CollectionDetailView::contextMenuAt(const QPoint& viewportPoint)
     return ScreenHeader::singleActionMenu(
         QStringLiteral("collectionAssetContextMenu"), QStringLiteral("Asset"), QStringLiteral("Remove from Collection"),
         QStringLiteral("removeFromCollectionAction"), [this, target] { removeFromCollection(target.lock()); }, this);
-}
-
-bool CollectionDetailView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::ContextMenu && watched == m_grid->viewport()) {
-        auto* contextEvent = static_cast<QContextMenuEvent*>(event);
-        if (QMenu* menu = contextMenuAt(contextEvent->pos()))
-            menu->popup(contextEvent->globalPos());
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace fw

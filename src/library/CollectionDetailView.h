@@ -71,9 +71,6 @@ signals:
     // The available assets or the ticks changed: the sheet follows.
     void sheetContentChanged();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void reload();
     void onStoreChanged(const ChangeEvent& event);

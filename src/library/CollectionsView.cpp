@@ -70,7 +70,7 @@ CollectionsView::CollectionsView(ModelContext& context, QWidget* parent) : QWidg
     m_model = new CollectionListModel(this);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new CollectionRowDelegate(m_list));
-    m_list->viewport()->installEventFilter(this);
+    ScreenHeader::routeContextMenus(m_list, [this](const QPoint& at) { return contextMenuAt(at); });
     listLayout->addWidget(m_list, 1);
 
     // The platform's delete key deletes the selected row, as in a desktop
@@ -244,17 +244,6 @@ QMenu* CollectionsView::contextMenuAt(const QPoint& viewportPoint)
                 deleteCollections({row});
         },
         this);
-}
-
-bool CollectionsView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::ContextMenu && watched == m_list->viewport()) {
-        auto* contextEvent = static_cast<QContextMenuEvent*>(event);
-        if (QMenu* menu = contextMenuAt(contextEvent->pos()))
-            menu->popup(contextEvent->globalPos());
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace fw

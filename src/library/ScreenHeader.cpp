@@ -2,11 +2,43 @@
 
 #include "app/Symbols.h"
 
+#include <QAbstractScrollArea>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
 namespace fw::ScreenHeader {
+
+namespace {
+class ContextMenuRouter final : public QObject {
+public:
+    ContextMenuRouter(QWidget* viewport, std::function<QMenu*(const QPoint&)> menuAt)
+        : QObject(viewport), m_menuAt(std::move(menuAt))
+    {
+        viewport->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ContextMenu)
+            return QObject::eventFilter(watched, event);
+        auto* contextEvent = static_cast<QContextMenuEvent*>(event);
+        if (QMenu* menu = m_menuAt(contextEvent->pos()))
+            menu->popup(contextEvent->globalPos());
+        return true;
+    }
+
+private:
+    std::function<QMenu*(const QPoint&)> m_menuAt;
+};
+} // namespace
+
+void routeContextMenus(QAbstractScrollArea* view, std::function<QMenu*(const QPoint&)> menuAt)
+{
+    new ContextMenuRouter(view->viewport(), std::move(menuAt));
+}
 
 QLabel* title(const QString& text, const QString& objectName, QWidget* parent)
 {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
 
+class QAbstractScrollArea;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -20,5 +22,9 @@ QToolButton* button(const QString& text, const QString& symbol, const QString& o
 // A context menu holding one action; deletes itself once closed.
 QMenu* singleActionMenu(const QString& menuName, const QString& accessibleName, const QString& actionText,
                         const QString& actionName, std::function<void()> onTriggered, QWidget* parent);
+
+// Pops up menuAt(viewport point) on a context-menu request in the view's
+// viewport; no menu (nullptr) shows nothing. The request never reaches the view.
+void routeContextMenus(QAbstractScrollArea* view, std::function<QMenu*(const QPoint&)> menuAt);
 
 } // namespace fw::ScreenHeader
