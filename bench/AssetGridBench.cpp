@@ -1,11 +1,11 @@
 // Opens the Assets screen on a library of 2,000 assets and scrolls it from
 // top to bottom, printing how long the first paint and each scroll step take.
 // Run by hand: build/bench/asset_grid_bench [assets]
-#include "library/AssetGridView.h"
-#include "library/AssetLibraryView.h"
-#include "library/TileImageCache.h"
-#include "model/ImageStorage.h"
-#include "model/ModelContext.h"
+#include "ui/library/AssetGridView.h"
+#include "ui/library/AssetLibraryView.h"
+#include "ui/common/TileImageCache.h"
+#include "core/model/ImageStorage.h"
+#include "core/model/ModelContext.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,16 +5,16 @@
 // with one per core, plus encoder-only timings against Qt's PNG writer.
 // For a strict one-core figure pin it: taskset -c 0 export_bench 10 1
 
-#include "library/BulkExporter.h"
-#include "library/ExportFolderOpener.h"
-#include "library/ExportPipeline.h"
-#include "library/PngEncoder.h"
-#include "library/SlideExporter.h"
-#include "model/ImageStorage.h"
-#include "model/Slide.h"
-#include "model/Slideshow.h"
-#include "rendering/SlideContent.h"
-#include "rendering/SlidePainter.h"
+#include "core/export/BulkExporter.h"
+#include "core/export/ExportFolderOpener.h"
+#include "core/export/ExportPipeline.h"
+#include "core/imaging/PngEncoder.h"
+#include "core/export/SlideExporter.h"
+#include "core/model/ImageStorage.h"
+#include "core/model/Slide.h"
+#include "core/model/Slideshow.h"
+#include "core/rendering/SlideContent.h"
+#include "core/rendering/SlidePainter.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,9 +2,9 @@
 // records committed) against copying the same 250 files with cp.
 // Run by hand: build/bench/bench_generation [trials]
 
-#include "generation/SlideshowGenerator.h"
-#include "model/ImageStorage.h"
-#include "model/ModelContext.h"
+#include "core/generation/SlideshowGenerator.h"
+#include "core/model/ImageStorage.h"
+#include "core/model/ModelContext.h"
 
 #include <QCoreApplication>
 #include <QDir>

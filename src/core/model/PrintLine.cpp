@@ -1,0 +1,15 @@
+#include "core/model/PrintLine.h"
+
+#include <cstdio>
+
+namespace fw {
+
+void printLine(const QString& line)
+{
+    const QByteArray utf8 = line.toUtf8();
+    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace fw

@@ -1,0 +1,222 @@
+#include "core/rendering/SlidePainter.h"
+
+#include "core/model/Slide.h"
+#include "core/rendering/ContinuousCorners.h"
+#include "core/rendering/DevicePixels.h"
+#include "core/rendering/ShadowEffect.h"
+#include "core/rendering/SystemColors.h"
+#include "core/rendering/TextBlockPainter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <algorithm>
+#include <cmath>
+
+namespace fw {
+namespace {
+
+QColor fallbackColor(BackgroundKind kind)
+{
+    switch (kind) {
+    case BackgroundKind::placeholder:
+        return SystemColors::systemGray(0.2);
+    case BackgroundKind::systemGray:
+        return SystemColors::systemGray();
+    case BackgroundKind::noAsset:
+        return SystemColors::systemGray(0.3);
+    }
+    return SystemColors::systemGray();
+}
+
+// Draws the slide with its frame's top-left corner at `origin` (pixels of
+// `target`) and `ps` pixels per point, then its shadow beneath it.
+void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, const SlideContent& content,
+                const QImage* background, BackgroundKind fallback)
+{
+    const QRectF local(QPointF(0, 0), frame);
+    bool opaque = false;
+    bool uniform = false; // the background is one colour
+    QRegion textArea;     // device pixels the text may cover
+    {
+        QPainter p(&target);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        p.translate(origin);
+        p.scale(ps, ps);
+        p.setClipRect(local);
+        if (background && !background->isNull()) {
+            p.drawImage(SlidePainter::fillRect(background->size(), local), *background);
+            opaque = !background->hasAlphaChannel();
+        } else {
+            const QColor fill = fallbackColor(fallback);
+            p.fillRect(local, fill);
+            opaque = fill.alpha() == 255;
+            uniform = true;
+        }
+        const int reach = static_cast<int>(std::ceil(SlidePainter::shadowMargin() * ps));
+        auto addTextArea = [&](const TextBlock& block) {
+            textArea += p.deviceTransform()
+                            .mapRect(TextBlockPainter::paintBounds(block))
+                            .toAlignedRect()
+                            .adjusted(-reach, -reach, reach, reach);
+        };
+
+        TextBlock main;
+        main.text = content.text;
+        main.style = content.style;
+        main.position = content.textPos;
+        main.scale = content.textScale;
+        main.containerSize = frame;
+        main.boxColor = content.boxColor;
+        TextBlockPainter::paint(p, main);
+        addTextArea(main);
+        if (!content.subtitle.isEmpty()) {
+            TextBlock sub = main;
+            sub.text = content.subtitle;
+            sub.isSubtitle = true;
+            sub.position = content.subtitlePos;
+            sub.scale = content.subtitleScale;
+            TextBlockPainter::paint(p, sub);
+            addTextArea(sub);
+        }
+
+        // Rounded corners: clear what lies outside the rounded outline.
+        p.setClipping(false);
+        QPainterPath square;
+        square.addRect(local);
+        const QPainterPath rounded = ContinuousCorners::roundedRect(local, SlidePainter::cornerRadius);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        p.fillPath(square.subtracted(rounded), Qt::black);
+    }
+
+    QColor shadow(Qt::black);
+    shadow.setAlphaF(static_cast<float>(SlidePainter::shadowOpacity));
+    const double sigma = ShadowEffect::sigmaForRadius(SlidePainter::shadowRadius) * ps;
+    if (!opaque && !uniform) {
+        ShadowEffect::castShadow(target, shadow, sigma, QPointF());
+        return;
+    }
+    // The shadow is worked out only where it can vary: near the outline and,
+    // over a see-through grey, around the text. Elsewhere an opaque frame
+    // hides it, and a uniform grey casts it evenly.
+    const int band =
+        static_cast<int>(std::ceil((SlidePainter::cornerRadius + SlidePainter::shadowMargin() + 1.0) * ps));
+    const QRect px = QRectF(origin, frame * ps).toAlignedRect();
+    const QRect all = target.rect();
+    const QRect inner = px.adjusted(band, band, -band, -band);
+    if (inner.isEmpty()) {
+        ShadowEffect::castShadow(target, shadow, sigma, QPointF());
+        return;
+    }
+    const QRect top(all.left(), all.top(), all.width(), inner.top() - all.top());
+    const QRect bottom(all.left(), inner.bottom() + 1, all.width(), all.bottom() - inner.bottom());
+    const QRect left(all.left(), inner.top(), inner.left() - all.left(), inner.height());
+    const QRect right(inner.right() + 1, inner.top(), all.right() - inner.right(), inner.height());
+    for (const QRect& r : {top, bottom, left, right})
+        if (!r.isEmpty())
+            ShadowEffect::castShadow(target, shadow, sigma, QPointF(), r);
+    if (opaque)
+        return;
+    const QRegion nearText = textArea & QRegion(inner);
+    for (const QRect& r : nearText)
+        ShadowEffect::castShadow(target, shadow, sigma, QPointF(), r);
+    const float coverage = static_cast<float>(fallbackColor(fallback).alpha()) / 255.0f;
+    for (const QRect& r : QRegion(inner) - nearText)
+        ShadowEffect::fillUnder(target, shadow, coverage, r);
+}
+
+} // namespace
+
+QSizeF SlidePainter::frameRatio(AspectRatio ratio)
+{
+    switch (ratio) {
+    case AspectRatio::tiktok:
+        return QSizeF(9, 16);
+    case AspectRatio::instagram:
+        return QSizeF(4, 5);
+    case AspectRatio::square:
+        return QSizeF(1, 1);
+    }
+    return QSizeF(9, 16);
+}
+
+QRectF SlidePainter::fitFrame(const QRectF& offered, AspectRatio ratio)
+{
+    const QSizeF units = frameRatio(ratio);
+    if (offered.width() <= 0 || offered.height() <= 0)
+        return QRectF(offered.center(), QSizeF(0, 0));
+    const double s = std::min(offered.width() / units.width(), offered.height() / units.height());
+    const QSizeF size = units * s;
+    return QRectF(offered.center() - QPointF(size.width() / 2.0, size.height() / 2.0), size);
+}
+
+QRectF SlidePainter::fillRect(const QSizeF& imageSize, const QRectF& frame)
+{
+    if (imageSize.isEmpty())
+        return frame;
+    const double s = std::max(frame.width() / imageSize.width(), frame.height() / imageSize.height());
+    const QSizeF size = imageSize * s;
+    return QRectF(frame.center() - QPointF(size.width() / 2.0, size.height() / 2.0), size);
+}
+
+double SlidePainter::shadowMargin()
+{
+    return 3.0 * ShadowEffect::sigmaForRadius(shadowRadius) + 1.0;
+}
+
+void SlidePainter::paintSlide(QPainter& painter, const QRectF& frame, const SlideContent& content,
+                              const QImage* background, BackgroundKind fallback)
+{
+    if (frame.width() <= 0 || frame.height() <= 0)
+        return;
+    const QTransform toDevice = painter.deviceTransform();
+    const double ps = DevicePixels::scale(painter);
+    if (!(ps > 0))
+        return;
+    const QPointF topLeft = toDevice.map(frame.topLeft());
+    const int margin = static_cast<int>(std::ceil(shadowMargin() * ps));
+    const int ox = static_cast<int>(std::floor(topLeft.x())) - margin;
+    const int oy = static_cast<int>(std::floor(topLeft.y())) - margin;
+    const int w = static_cast<int>(std::ceil(frame.width() * ps)) + 2 * margin + 2;
+    const int h = static_cast<int>(std::ceil(frame.height() * ps)) + 2 * margin + 2;
+
+    QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    renderInto(layer, topLeft - QPointF(ox, oy), ps, frame.size(), content, background, fallback);
+
+    DevicePixels::draw(painter, QPoint(ox, oy), layer);
+}
+
+void SlidePainter::renderSlideInto(QImage& target, const QSizeF& frame, double scale, const SlideContent& content,
+                                   const QImage* background, BackgroundKind fallback)
+{
+    const QSize size(static_cast<int>(std::ceil(frame.width() * scale - 1e-9)),
+                     static_cast<int>(std::ceil(frame.height() * scale - 1e-9)));
+    if (target.size() != size || target.format() != QImage::Format_ARGB32_Premultiplied)
+        target = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    if (target.isNull())
+        return;
+    target.fill(Qt::transparent);
+    renderInto(target, QPointF(0, 0), scale, frame, content, background, fallback);
+}
+
+QImage SlidePainter::renderSlideImage(const QSizeF& frame, double scale, const SlideContent& content,
+                                      const QImage* background, BackgroundKind fallback)
+{
+    QImage image;
+    renderSlideInto(image, frame, scale, content, background, fallback);
+    return image;
+}
+
+BackgroundKind SlidePainter::fallbackBackground(const Slide& slide)
+{
+    return slide.imageURL() ? BackgroundKind::placeholder : BackgroundKind::systemGray;
+}
+
+QImage SlidePainter::renderSlideImage(const Slide& slide, const QSizeF& frame, double scale,
+                                      const QImage* preloadedImage)
+{
+    return renderSlideImage(frame, scale, SlideContent::fromSlide(slide), preloadedImage, fallbackBackground(slide));
+}
+
+} // namespace fw
