@@ -391,6 +391,14 @@ TEST_F(SlideshowGeneratorTest, FailedAiRequestMakesNothing)
     generator->openAIService().setBaseURL(QStringLiteral("http://example.com"));
     EXPECT_THAT(generate().toStdString(), ::testing::StartsWith("AI Generation failed: invalidURL(\"Plain http may only"));
     EXPECT_TRUE(slideshows().empty());
+
+    // A pasted key with its line break: refused before anything is sent.
+    generator->openAIService().setBaseURL(server.baseURL());
+    const std::size_t sent = server.requests().size();
+    generator->setOpenAiApiKey(kKey + QLatin1Char('\n'));
+    EXPECT_EQ(generate(), QStringLiteral("AI Generation failed: invalidAPIKey(\"The API key holds a line break.\")\n"));
+    EXPECT_EQ(server.requests().size(), sent);
+    EXPECT_TRUE(slideshows().empty());
 }
 
 TEST_F(SlideshowGeneratorTest, AssetSourceFollowsTheSelectedCollection)
