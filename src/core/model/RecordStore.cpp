@@ -416,7 +416,7 @@ std::unique_ptr<RecordStore> RecordStore::open(const QString& path, Loaded* out,
             return refuse(error, db->lastError());
         const QString verdict = check.text(0);
         if (verdict != QLatin1String("ok"))
-            return refuse(error, verdict.simplified());
+            return refuse(error, QString(verdict).remove(QStringLiteral("*** in database main ***")).simplified());
     }
     if (onDisk && fresh && !db->exec("PRAGMA journal_mode=WAL", &reason))
         return refuse(error, reason);
