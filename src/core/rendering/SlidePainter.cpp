@@ -63,11 +63,11 @@ void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, 
 
         TextBlock main;
         main.text = content.text;
-        main.style = content.style;
+        main.style = content.textStyle;
         main.position = content.textPos;
         main.scale = content.textScale;
         main.containerSize = frame;
-        main.boxColor = content.boxColor;
+        main.boxColor = content.boxColor();
         TextBlockPainter::paint(p, main);
         addTextArea(main);
         if (!content.subtitle.isEmpty()) {
