@@ -234,13 +234,21 @@ QRectF placed(const QRectF& r, const QSizeF& boxSize, QPointF centre, double m)
 
 QRectF TextBlockPainter::boxRect(const TextBlock& block, double liveScale, QPointF dragOffset)
 {
-    const Layout l = layout(block);
+    return boxRect(block, layout(block), liveScale, dragOffset);
+}
+
+QRectF TextBlockPainter::boxRect(const TextBlock& block, const Layout& l, double liveScale, QPointF dragOffset)
+{
     return placed(QRectF(QPointF(), l.boxSize), l.boxSize, blockCentre(block, dragOffset), block.scale * liveScale);
 }
 
 QRectF TextBlockPainter::paintBounds(const TextBlock& block, double liveScale, QPointF dragOffset)
 {
-    const Layout l = layout(block);
+    return paintBounds(block, layout(block), liveScale, dragOffset);
+}
+
+QRectF TextBlockPainter::paintBounds(const TextBlock& block, const Layout& l, double liveScale, QPointF dragOffset)
+{
     QRectF bounds(QPointF(), l.boxSize);
     const double reach = shadowReach(block.style);
     for (const QRectF& r : l.lineRects)

@@ -69,6 +69,10 @@ public:
     static QRectF boxRect(const TextBlock& block, double liveScale = 1.0, QPointF dragOffset = QPointF());
     // Everything the block may paint (wide lines and shadows included).
     static QRectF paintBounds(const TextBlock& block, double liveScale = 1.0, QPointF dragOffset = QPointF());
+    // The same from a layout already made for `block`, so a block that only
+    // moves or scales is not laid out again.
+    static QRectF boxRect(const TextBlock& block, const Layout& layout, double liveScale, QPointF dragOffset);
+    static QRectF paintBounds(const TextBlock& block, const Layout& layout, double liveScale, QPointF dragOffset);
 
     // Paints the block with the painter's coordinates as the container's
     // (origin at its top-left, y downward). Glyphs are rasterised at the
