@@ -219,10 +219,20 @@ QImage ImageLoader::decode(const QString& path, QSize fillSize)
     QImageReader reader(path);
     reader.setAutoTransform(true);
     scaleToFill(reader, fillSize);
+    // Qt's PNG reader loses a palette's transparency (tRNS) when it scales a
+    // palette image down by much, so such an image is read whole and scaled
+    // here: every size then shows the same see-through pixels.
+    QSize scaleAfterwards;
+    if (reader.imageFormat() == QImage::Format_Indexed8 && reader.scaledSize().isValid()) {
+        scaleAfterwards = reader.scaledSize();
+        reader.setScaledSize(QSize());
+    }
     QImage image = reader.read();
     if (image.isNull())
         return image;
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (scaleAfterwards.isValid())
+        image = image.scaled(scaleAfterwards, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 
