@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace fw {
 namespace {
@@ -115,17 +116,20 @@ void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, 
     const QRect bottom(all.left(), inner.bottom() + 1, all.width(), all.bottom() - inner.bottom());
     const QRect left(all.left(), inner.top(), inner.left() - all.left(), inner.height());
     const QRect right(inner.right() + 1, inner.top(), all.right() - inner.right(), inner.height());
+    std::vector<QRect> regions;
     for (const QRect& r : {top, bottom, left, right})
         if (!r.isEmpty())
-            ShadowEffect::castShadow(target, shadow, sigma, QPointF(), r);
+            regions.push_back(r);
+    // One call for all regions: each reads the slide as drawn, not the
+    // shadow another region has already laid down.
+    const QRegion nearText = opaque ? QRegion() : textArea & QRegion(inner);
+    for (const QRect& r : nearText)
+        regions.push_back(r);
+    ShadowEffect::castShadow(target, shadow, sigma, QPointF(), regions);
     if (opaque)
         return;
-    const QRegion nearText = textArea & QRegion(inner);
-    for (const QRect& r : nearText)
-        ShadowEffect::castShadow(target, shadow, sigma, QPointF(), r);
-    const float coverage = static_cast<float>(fallbackColor(fallback).alpha()) / 255.0f;
     for (const QRect& r : QRegion(inner) - nearText)
-        ShadowEffect::fillUnder(target, shadow, coverage, r);
+        ShadowEffect::fillUnder(target, shadow, fallbackColor(fallback).alpha(), r);
 }
 
 } // namespace
