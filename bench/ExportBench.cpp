@@ -175,7 +175,7 @@ int main(int argc, char** argv)
         SlideContent none = content;
         none.text = QStringLiteral(" ");
         none.subtitle.clear();
-        none.style = TextStyle::modern; // a blank line of a style without backing: no visible text
+        none.textStyle = TextStyle::modern; // a blank line of a style without backing: no visible text
         SlidePainter::renderSlideInto(rendered, frame, SlideExporter::exportRenderScale, none, &background,
                                       BackgroundKind::placeholder);
     });
