@@ -3,6 +3,7 @@
 #include "ui/library/AssetGridModel.h"
 #include "ui/library/AssetGridView.h"
 #include "ui/library/CollectionDetailView.h"
+#include "ui/library/LabelElision.h"
 #include "ui/common/EmptyStateView.h"
 #include "core/model/Collection.h"
 
@@ -86,8 +87,7 @@ AddAssetsSheet::AddAssetsSheet(CollectionDetailView& detail) : QDialog(&detail),
 void AddAssetsSheet::refresh()
 {
     const QString title = QStringLiteral("Add Assets to ") + m_detail.collection()->name();
-    m_title->setText(title);
-    m_title->setAccessibleName(title);
+    LabelElision::setElidedText(m_title, title);
     setWindowTitle(title);
     setAccessibleName(title);
 

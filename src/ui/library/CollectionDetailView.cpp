@@ -5,6 +5,7 @@
 #include "ui/library/AddAssetsSheet.h"
 #include "ui/library/AssetGridModel.h"
 #include "ui/library/AssetGridView.h"
+#include "ui/library/LabelElision.h"
 #include "ui/common/EmptyStateView.h"
 #include "core/model/ModelContext.h"
 
@@ -43,11 +44,13 @@ CollectionDetailView::CollectionDetailView(std::shared_ptr<Collection> collectio
     layout->setSpacing(0);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 6, 8, 6);
-    m_title = ScreenHeader::title(m_collection->name(), QStringLiteral("collectionTitle"), this);
-    header->addWidget(m_title);
-    header->addStretch(1);
+    m_title = ScreenHeader::title(QString(), QStringLiteral("collectionTitle"), this);
+    LabelElision::setElidedText(m_title, m_collection->name());
+    header->addWidget(m_title, 1); // takes the free width, so a long name elides
+
     m_addButton = ScreenHeader::button(QStringLiteral("Add Assets"), QStringLiteral("plus.rectangle.on.rectangle"),
                                        QStringLiteral("addAssetsButton"), this);
+    m_addButton->setMinimumWidth(m_addButton->sizeHint().width());
     connect(m_addButton, &QToolButton::clicked, this, &CollectionDetailView::presentAddAssets);
     header->addWidget(m_addButton);
     layout->addLayout(header);
@@ -80,8 +83,7 @@ void CollectionDetailView::onStoreChanged(const ChangeEvent& event)
     if (event.record.get() != m_collection.get() || event.kind != ChangeEvent::Kind::Updated
         || event.property != Property::name)
         return;
-    m_title->setText(m_collection->name());
-    m_title->setAccessibleName(m_collection->name());
+    LabelElision::setElidedText(m_title, m_collection->name());
     setAccessibleName(m_collection->name());
     emit sheetContentChanged(); // the sheet's title
 }

@@ -56,8 +56,11 @@ CollectionsView::CollectionsView(ModelContext& context, QWidget* parent) : QWidg
     m_newButton = ScreenHeader::button(QStringLiteral("New Collection"), QStringLiteral("folder.badge.plus"),
                                        QStringLiteral("newCollectionButton"), listPane);
     connect(m_newButton, &QToolButton::clicked, this, &CollectionsView::presentNewCollection);
+    m_newButton->setMinimumWidth(m_newButton->sizeHint().width());
     header->addWidget(m_newButton);
     listLayout->addLayout(header);
+    // Never narrower than the title and the whole button.
+    listPane->setMinimumWidth(std::max(listMinimumWidth, header->sizeHint().width()));
 
     m_list = new QListView(listPane);
     m_list->setObjectName(QStringLiteral("collectionsList"));
