@@ -1,6 +1,7 @@
 #include "ui/common/ScreenHeader.h"
 #include "ui/library/CollectionDetailView.h"
 
+#include "ui/common/KeyboardContextMenu.h"
 #include "ui/common/Symbols.h"
 #include "ui/library/AddAssetsSheet.h"
 #include "ui/library/AssetGridModel.h"
@@ -66,6 +67,7 @@ CollectionDetailView::CollectionDetailView(std::shared_ptr<Collection> collectio
     m_model = new AssetGridModel(false, this);
     m_grid->setModel(m_model);
     ScreenHeader::routeContextMenus(m_grid, [this](const QPoint& at) { return contextMenuAt(at); });
+    KeyboardContextMenu::install(m_grid, [this](const QModelIndex& tile) { return m_grid->tileImageRect(tile).center(); });
     m_stack->addWidget(m_noAssets);
     m_stack->addWidget(m_grid);
     layout->addWidget(m_stack, 1);

@@ -385,6 +385,7 @@ TEST_F(CollectionsViewTest, TickedSheetTileIsFadedAndMarked)
     const auto assets = context().fetch<Asset>();
     clickSheetTile(sheet, assets[0]);
     AssetGridView* grid = sheet->grid();
+    sheet->cancelButton()->setFocus(); // no focus ring round the clicked tile
     const QRect tickedRect = grid->tileImageRect(sheet->gridModel()->index(0));
     const QRect plainRect = grid->tileImageRect(sheet->gridModel()->index(1));
     EXPECT_EQ(tickedRect.size(), QSize(100, 100));
