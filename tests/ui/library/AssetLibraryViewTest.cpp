@@ -29,14 +29,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-QStringList assetNames(ModelContext& context)
-{
-    QStringList names;
-    for (const auto& asset : context.fetch<Asset>())
-        names << asset->name();
-    return names;
-}
-
 class AssetLibraryViewTest : public ScreenFixture {
 protected:
     void SetUp() override

@@ -60,20 +60,23 @@ void closeMenu(QMenu* menu)
     menu->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+// Each menu key pressed in `view` opens the menu `name` of `owner`.
+void expectMenuKeysOpen(QWidget* view, QWidget* owner, const QString& name)
+{
+    for (const MenuKey& key : menuKeys) {
+        QTest::keyClick(view, key.key, key.modifiers);
+        QMenu* menu = openMenu(owner, name);
+        ASSERT_NE(menu, nullptr) << QTest::toString(key.key);
+        closeMenu(menu);
+    }
+}
+
 // Picks the menu's only item with the keyboard.
 void pickWithKeys(QMenu* menu)
 {
     QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QStringList assetNames(ModelContext& context)
-{
-    QStringList names;
-    for (const auto& asset : context.fetch<Asset>())
-        names << asset->name();
-    return names;
 }
 
 class KeyboardAccessTest : public ScreenFixture {
@@ -100,12 +103,7 @@ TEST_F(KeyboardAccessTest, AssetTileDeleteFromTheKeyboardAndOverAtSpi)
     AssetGridView* grid = view->grid();
     grid->setCurrentIndex(view->gridModel()->index(0));
     QTest::keyClick(grid, Qt::Key_Right); // to b.png
-    for (const MenuKey& key : menuKeys) {
-        QTest::keyClick(grid, key.key, key.modifiers);
-        QMenu* menu = openMenu(view.get(), QStringLiteral("assetContextMenu"));
-        ASSERT_NE(menu, nullptr) << QTest::toString(key.key);
-        closeMenu(menu);
-    }
+    expectMenuKeysOpen(grid, view.get(), QStringLiteral("assetContextMenu"));
     QTest::keyClick(grid, Qt::Key_Menu);
     pickWithKeys(openMenu(view.get(), QStringLiteral("assetContextMenu")));
     EXPECT_EQ(assetNames(context()), QStringList({QStringLiteral("a.png"), QStringLiteral("c.png")}));
@@ -164,12 +162,7 @@ TEST_F(KeyboardAccessTest, CollectionRowDeleteAndSelectFromTheKeyboardAndOverAtS
     list->setCurrentIndex(view->listModel()->index(0));
     QTest::keyClick(list, Qt::Key_Down); // Two
     ASSERT_EQ(view->selectedCollection()->name(), QStringLiteral("Two"));
-    for (const MenuKey& key : menuKeys) {
-        QTest::keyClick(list, key.key, key.modifiers);
-        QMenu* menu = openMenu(view.get(), QStringLiteral("collectionContextMenu"));
-        ASSERT_NE(menu, nullptr) << QTest::toString(key.key);
-        closeMenu(menu);
-    }
+    expectMenuKeysOpen(list, view.get(), QStringLiteral("collectionContextMenu"));
     QTest::keyClick(list, Qt::Key_Menu);
     pickWithKeys(openMenu(view.get(), QStringLiteral("collectionContextMenu")));
     ASSERT_EQ(view->listModel()->rowCount(), 2);
