@@ -3,6 +3,7 @@
 #include "core/export/ExportPipeline.h"
 #include "core/export/SlideExporter.h"
 #include "core/rendering/TextLayerCache.h"
+#include "support/AllocationLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,8 +111,6 @@ TEST_F(ExportTest, TallImageNeedingItsFullWidthStillShowsInTheExport)
 {
     // A long screenshot past the reader's limit on a frame as wide as it:
     // the export reads the band the frame shows instead of giving up.
-    const int savedLimit = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(1);
     const auto slide = makeSlide({0, kBlue});
     QImage shot(240, 4000, QImage::Format_RGB32); // 3.8 MB decoded
     shot.fill(kGreen);
@@ -119,9 +118,10 @@ TEST_F(ExportTest, TallImageNeedingItsFullWidthStillShowsInTheExport)
     ASSERT_TRUE(shot.save(file, "jpeg", 95));
     slide->setImageFilename(QFileInfo(file).fileName());
     const QString folder = path(QStringLiteral("out"));
-    const bool done = SlideExporter::writeSlideImages(*Slideshow::create({slide}, AspectRatio::square), folder);
-    QImageReader::setAllocationLimit(savedLimit);
-    ASSERT_TRUE(done);
+    {
+        const AllocationLimit limit(1);
+        ASSERT_TRUE(SlideExporter::writeSlideImages(*Slideshow::create({slide}, AspectRatio::square), folder));
+    }
     const QColor c = probe(folder + QStringLiteral("/Slide_1.png"));
     EXPECT_NEAR(c.green(), kGreen.green(), 6);
     EXPECT_NEAR(c.red(), kGreen.red(), 6);

@@ -1,6 +1,7 @@
 #include "core/imaging/ImageLoader.h"
 #include "core/imaging/ImagingFixture.h"
 #include "core/imaging/LoadedImage.h"
+#include "support/AllocationLimit.h"
 
 #include <png.h>
 
@@ -16,14 +17,6 @@ using namespace fw;
 using namespace fw::test;
 
 namespace {
-
-// Lowers the image reader's memory limit for one test: a small file then
-// stands in for one beyond the real 128 MB.
-struct AllocationLimit {
-    explicit AllocationLimit(int mb) : saved(QImageReader::allocationLimit()) { QImageReader::setAllocationLimit(mb); }
-    ~AllocationLimit() { QImageReader::setAllocationLimit(saved); }
-    int saved;
-};
 
 // Four quadrants, red, green, blue, yellow (clockwise from top-left), with a
 // half-transparent stripe down the middle when `alpha`.
