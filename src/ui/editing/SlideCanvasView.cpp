@@ -69,6 +69,7 @@ SlideCanvasView::SlideCanvasView(const std::shared_ptr<Slide>& slide, const std:
 
     m_commitTimer.setSingleShot(true);
     m_commitTimer.setInterval(commitDelayMs);
+    m_commitTimer.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 % early
     connect(&m_commitTimer, &QTimer::timeout, this, &SlideCanvasView::commitOnMain);
     m_image.setWanted([this] { return isVisible(); });
     connect(&m_image, &LoadedImage::changed, this, &SlideCanvasView::renderBackground);
