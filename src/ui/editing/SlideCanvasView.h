@@ -79,6 +79,7 @@ public:
     QPointF localSubtitlePos() const { return m_edits->subtitlePos; }
     double localSubtitleScale() const { return m_edits->subtitleScale; }
     bool hasPendingCommit() const { return m_commitTimer.isActive(); }
+    const LoadedImage& loadedImage() const { return m_image; }
 
     // Background click: posts the write-back, then clearFirstResponder.
     void finishEditing();
