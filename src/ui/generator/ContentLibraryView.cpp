@@ -2,6 +2,7 @@
 
 #include "core/generation/TextTrim.h"
 #include "core/model/ModelContext.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/EmptyStateView.h"
 #include "ui/common/Palette.h"
 #include "ui/common/Symbols.h"
@@ -88,11 +89,11 @@ ContentLibraryView::ContentLibraryView(ModelContext& context, TextGetter textInp
     toolbar->addWidget(m_done);
     toolbar->addStretch(1);
     auto* title = new QLabel(QStringLiteral("Content Library"), this);
-    title->setFont(PanelRows::headlineFont());
+    title->setFont(Fonts::headline(font()));
     toolbar->addWidget(title);
     toolbar->addStretch(1);
     root->addLayout(toolbar);
-    root->addWidget(PanelRows::divider(this));
+    root->addWidget(PanelRows::separator(this));
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("libraryPanes"));
@@ -128,7 +129,7 @@ ContentLibraryView::ContentLibraryView(ModelContext& context, TextGetter textInp
     m_detailLayout = new QVBoxLayout;
     m_detailLayout->setContentsMargins(0, 0, 0, 0);
     detailColumn->addLayout(m_detailLayout, 1);
-    detailColumn->addWidget(PanelRows::divider(detailPane));
+    detailColumn->addWidget(PanelRows::separator(detailPane));
 
     auto* bar = new QWidget(detailPane);
     bar->setObjectName(QStringLiteral("templateActionBar"));
@@ -208,7 +209,7 @@ void ContentLibraryView::reload()
             auto* name = new QLabel(item->name(), cell);
             name->setObjectName(QStringLiteral("templateRowName"));
             name->setTextFormat(Qt::PlainText);
-            name->setFont(PanelRows::headlineFont());
+            name->setFont(Fonts::headline(font()));
             cellLayout->addWidget(name);
             cellLayout->addWidget(PanelRows::caption(date, QStringLiteral("templateRowDate"), cell));
             row->setSizeHint(cell->sizeHint());
@@ -279,7 +280,7 @@ void ContentLibraryView::showDetail()
     auto* name = new QLabel(m_selected->name(), body);
     name->setObjectName(QStringLiteral("templateDetailName"));
     name->setTextFormat(Qt::PlainText);
-    QFont nameFont = PanelRows::headlineFont();
+    QFont nameFont = Fonts::headline(font());
     nameFont.setPointSizeF(nameFont.pointSizeF() * 17.0 / 13.0);
     nameFont.setBold(true);
     name->setFont(nameFont);
@@ -292,10 +293,10 @@ void ContentLibraryView::showDetail()
     when->setPalette(secondary);
     heading->addWidget(when);
     layout->addLayout(heading);
-    layout->addWidget(PanelRows::divider(body));
+    layout->addWidget(PanelRows::separator(body));
 
     auto* contentTitle = new QLabel(QStringLiteral("Content"), body);
-    contentTitle->setFont(PanelRows::headlineFont());
+    contentTitle->setFont(Fonts::headline(font()));
     contentTitle->setPalette(secondary);
     layout->addWidget(contentTitle);
     auto* content = new QLabel(m_selected->content(), body);

@@ -3,9 +3,14 @@
 #include "core/model/Asset.h"
 #include "core/model/Collection.h"
 #include "core/rendering/SystemColors.h"
+#include "ui/common/Divider.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/InspectorCard.h"
 #include "ui/common/Palette.h"
+#include "ui/common/StylePickerRows.h"
 #include "ui/common/Symbols.h"
+#include "ui/common/ColorOptionPicker.h"
+#include "ui/common/TextStylePicker.h"
 #include "ui/generator/ContentLibraryView.h"
 #include "ui/generator/PanelRows.h"
 #include "ui/generator/SlideTextEditorCard.h"
@@ -106,6 +111,7 @@ GeneratorView::GeneratorView(SlideshowGenerator& settings, QWidget* parent) : QS
     syncSourcePicker();
     syncAspectRatio();
     syncBulkCount();
+    syncVisualStyle();
     syncGenerateButton();
 }
 
@@ -140,7 +146,7 @@ QWidget* GeneratorView::buildAiSection()
     m_aiFields = new QWidget(section);
     m_aiFields->setObjectName(QStringLiteral("aiFields"));
     auto* fields = stack(m_aiFields, 12);
-    fields->addWidget(PanelRows::divider(m_aiFields, PanelRows::faintDivider()));
+    fields->addWidget(new Divider(m_aiFields));
 
     // API key: caption and info button, then the password field.
     auto* keyStack = new QVBoxLayout;
@@ -180,7 +186,7 @@ QWidget* GeneratorView::buildAiSection()
     m_customPrompt = new QPlainTextEdit(m_aiFields);
     m_customPrompt->setObjectName(QStringLiteral("customPromptEditor"));
     m_customPrompt->setAccessibleName(QStringLiteral("Custom Prompt"));
-    m_customPrompt->setFont(PanelRows::captionFont());
+    m_customPrompt->setFont(Fonts::caption(font()));
     m_customPrompt->setFixedHeight(60);
     m_customPrompt->setTabChangesFocus(true);
     m_customPrompt->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid rgba(142, 142, 147, 51); "
@@ -270,7 +276,7 @@ QWidget* GeneratorView::buildParametersSection()
     m_bulkCountLabel->setObjectName(QStringLiteral("bulkCountValue"));
     m_bulkCountLabel->setFont(PanelRows::monospacedBodyFont());
     QPalette dim = m_bulkCountLabel->palette();
-    QColor valueColour = Palette::label();
+    QColor valueColour = Palette::emphasisLabel();
     valueColour.setAlphaF(0.7f);
     dim.setColor(QPalette::WindowText, valueColour);
     m_bulkCountLabel->setPalette(dim);
@@ -299,12 +305,48 @@ QWidget* GeneratorView::buildParametersSection()
 
 QWidget* GeneratorView::buildVisualStyleSection()
 {
-    // The style picker and the box-colour and border rows are the shared
-    // picker rows of the slide inspector; they are placed here.
     m_visualStyle = new QWidget;
     m_visualStyle->setObjectName(QStringLiteral("visualStyleSection"));
-    stack(m_visualStyle, 16);
+    auto* layout = stack(m_visualStyle, 16);
+
+    m_stylePicker = new TextStylePicker(QStringLiteral("Style"), m_visualStyle);
+    m_stylePicker->setObjectName(QStringLiteral("stylePicker"));
+    m_stylePicker->setTitleShown(true);
+    layout->addWidget(m_stylePicker);
+
+    const auto colourRow = [this, layout](const QString& title, const QString& symbolName, const QString& name,
+                                          std::vector<StylePickerRows::ColorOption> options) {
+        auto* group = new QWidget(m_visualStyle);
+        group->setObjectName(name + QStringLiteral("Row"));
+        auto* groupLayout = stack(group, 16);
+        groupLayout->addWidget(new Divider(group));
+        auto* picker = new ColorOptionPicker(title, std::move(options));
+        picker->setObjectName(name);
+        picker->setFixedWidth(150);
+        groupLayout->addWidget(PanelRows::labelRow(title, symbolName, picker, group));
+        layout->addWidget(group);
+        connect(picker, &ColorOptionPicker::picked, this, [this](const QColor& colour) { m_settings.setBoxColor(colour); });
+        return std::pair{group, picker};
+    };
+    std::tie(m_boxColorRow, m_boxColorPicker) = colourRow(QStringLiteral("Box Color"), QStringLiteral("paintpalette"),
+                                                          QStringLiteral("boxColorPicker"),
+                                                          StylePickerRows::boxColorOptions());
+    std::tie(m_borderRow, m_borderPicker) = colourRow(QStringLiteral("Border"), QStringLiteral("paintbrush"),
+                                                      QStringLiteral("borderPicker"), StylePickerRows::borderOptions());
+
+    connect(m_stylePicker, &TextStylePicker::picked, this, [this](TextStyle style) { m_settings.setSelectedStyle(style); });
     return m_visualStyle;
+}
+
+void GeneratorView::syncVisualStyle()
+{
+    const TextStyle style = m_settings.selectedStyle();
+    m_stylePicker->setStyle(style);
+    // Shown at once and hidden without touching the colour.
+    m_boxColorRow->setVisible(style == TextStyle::boxed);
+    m_borderRow->setVisible(style == TextStyle::classic);
+    m_boxColorPicker->setColor(m_settings.boxColor());
+    m_borderPicker->setColor(m_settings.boxColor());
 }
 
 void GeneratorView::onSettingChanged(SlideshowGenerator::Setting setting)
@@ -320,6 +362,10 @@ void GeneratorView::onSettingChanged(SlideshowGenerator::Setting setting)
     case Setting::selectedCollection:
         syncSourcePicker();
         syncGenerateButton();
+        break;
+    case Setting::selectedStyle:
+    case Setting::boxColor:
+        syncVisualStyle();
         break;
     case Setting::selectedAspectRatio:
         syncAspectRatio();
@@ -444,12 +490,12 @@ void GeneratorView::showApiKeyInfo()
         auto* layout = new QVBoxLayout(popover);
         layout->setSpacing(8);
         auto* heading = new QLabel(QStringLiteral("Why do I need an API Key?"), popover);
-        heading->setFont(PanelRows::headlineFont());
+        heading->setFont(Fonts::headline(font()));
         layout->addWidget(heading);
         auto* why = new QLabel(QStringLiteral("AI generation sends your slide text to OpenAI with your own OpenAI API "
                                               "key, so requests are billed to your account."),
                                popover);
-        why->setFont(PanelRows::captionFont());
+        why->setFont(Fonts::caption(font()));
         why->setWordWrap(true);
         layout->addWidget(why);
         QLabel* where = PanelRows::caption(

@@ -18,7 +18,9 @@ class QVBoxLayout;
 
 namespace fw {
 
+class ColorOptionPicker;
 class ContentLibraryView;
+class TextStylePicker;
 class InspectorCard;
 class SlideTextEditorCard;
 
@@ -59,8 +61,12 @@ public:
     QComboBox* aspectRatioPicker() const { return m_aspectRatioPicker; }
     QLabel* bulkCountLabel() const { return m_bulkCountLabel; }
     QSlider* bulkCountSlider() const { return m_bulkCountSlider; }
-    // Where the style, box-colour and border pickers go.
     QWidget* visualStyleSection() const { return m_visualStyle; }
+    TextStylePicker* stylePicker() const { return m_stylePicker; }
+    QWidget* boxColorRow() const { return m_boxColorRow; } // with its divider; only for boxed
+    ColorOptionPicker* boxColorPicker() const { return m_boxColorPicker; }
+    QWidget* borderRow() const { return m_borderRow; } // with its divider; only for classic
+    ColorOptionPicker* borderPicker() const { return m_borderPicker; }
     SlideTextEditorCard* contentTemplateSection() const { return m_contentTemplate; }
     QPushButton* generateButton() const { return m_generateButton; }
     ContentLibraryView* library() const;
@@ -80,6 +86,7 @@ private:
     void syncSourcePicker();
     void syncAspectRatio();
     void syncBulkCount();
+    void syncVisualStyle();
     void syncGenerateButton();
 
     SlideshowGenerator& m_settings;
@@ -98,6 +105,11 @@ private:
     QLabel* m_bulkCountLabel = nullptr;
     QSlider* m_bulkCountSlider = nullptr;
     QWidget* m_visualStyle = nullptr;
+    TextStylePicker* m_stylePicker = nullptr;
+    QWidget* m_boxColorRow = nullptr;
+    ColorOptionPicker* m_boxColorPicker = nullptr;
+    QWidget* m_borderRow = nullptr;
+    ColorOptionPicker* m_borderPicker = nullptr;
     SlideTextEditorCard* m_contentTemplate = nullptr;
     QPushButton* m_generateButton = nullptr;
     QPointer<ContentLibraryView> m_library;

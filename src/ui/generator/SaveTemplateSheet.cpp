@@ -1,6 +1,7 @@
 #include "ui/generator/SaveTemplateSheet.h"
 
 #include "core/generation/TextTrim.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/Palette.h"
 #include "ui/generator/PanelRows.h"
 
@@ -28,7 +29,7 @@ SaveTemplateSheet::SaveTemplateSheet(Mode mode, QWidget* parent) : QDialog(paren
     layout->setSpacing(20);
     auto* heading = new QLabel(title, this);
     heading->setObjectName(QStringLiteral("saveTemplateTitle"));
-    heading->setFont(PanelRows::headlineFont());
+    heading->setFont(Fonts::headline(font()));
     layout->addWidget(heading, 0, Qt::AlignHCenter);
 
     m_name = new QLineEdit(this);

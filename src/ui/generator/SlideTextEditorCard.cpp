@@ -1,6 +1,7 @@
 #include "ui/generator/SlideTextEditorCard.h"
 
 #include "core/generation/SlideJSONTools.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/Palette.h"
 #include "ui/common/Symbols.h"
 #include "ui/generator/PanelRows.h"
@@ -72,7 +73,7 @@ SlideTextEditorCard::SlideTextEditorCard(SlideshowGenerator& settings, QWidget* 
     header->addWidget(PanelRows::symbol(QStringLiteral("text.quote"), 16, this, Palette::label()));
     auto* title = new QLabel(QStringLiteral("Slide Content (JSON)"), this);
     title->setObjectName(QStringLiteral("jsonHeaderTitle"));
-    title->setFont(PanelRows::headlineFont());
+    title->setFont(Fonts::headline(font()));
     header->addWidget(title);
     header->addStretch(1);
     m_badge = new QWidget(this);
@@ -83,7 +84,7 @@ SlideTextEditorCard::SlideTextEditorCard(SlideshowGenerator& settings, QWidget* 
     badgeLayout->setSpacing(4);
     m_badgeWord = new QLabel(m_badge);
     m_badgeWord->setObjectName(QStringLiteral("jsonValidityWord"));
-    QFont badgeFont = PanelRows::captionFont();
+    QFont badgeFont = Fonts::caption(font());
     badgeFont.setBold(true);
     m_badgeWord->setFont(badgeFont);
     badgeLayout->addWidget(m_badgeWord);
@@ -127,14 +128,14 @@ SlideTextEditorCard::SlideTextEditorCard(SlideshowGenerator& settings, QWidget* 
     }
     tools->addWidget(m_prettifyButton);
     tools->addWidget(m_fixNewlinesButton);
-    auto* toolDivider = PanelRows::divider(this);
+    auto* toolDivider = PanelRows::separator(this);
     toolDivider->setFixedSize(1, 16);
     tools->addWidget(toolDivider);
     tools->addWidget(m_clearButton);
     toolbar->addLayout(tools);
     layout->addLayout(toolbar);
 
-    layout->addWidget(PanelRows::divider(this));
+    layout->addWidget(PanelRows::separator(this));
     m_sliders = new TextSizeSliders(settings, this);
     layout->addWidget(m_sliders);
 

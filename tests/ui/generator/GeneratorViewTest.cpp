@@ -5,6 +5,9 @@
 #include "ui/library/ScreenFixture.h"
 #include "core/rendering/SystemColors.h"
 
+#include "ui/common/ColorOptionPicker.h"
+#include "ui/common/TextStylePicker.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -180,6 +183,35 @@ TEST_F(GeneratorViewTest, InfoButtonOpensThePopover)
     ASSERT_TRUE(panel->apiKeyInfoPopover());
     EXPECT_TRUE(panel->apiKeyInfoPopover()->isVisible());
     EXPECT_EQ(panel->apiKeyInfoPopover()->width(), 250);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GeneratorViewTest, StyleRowsFollowTheStyleAndPickIntoTheBoxColour)
+{
+    EXPECT_EQ(panel->stylePicker()->currentIndex(), 0); // classic
+    EXPECT_TRUE(panel->borderRow()->isVisible());
+    EXPECT_FALSE(panel->boxColorRow()->isVisible());
+    EXPECT_EQ(panel->borderPicker()->currentIndex(), 0); // black: "Border"
+    panel->borderPicker()->segment(1)->click();
+    EXPECT_EQ(settings->boxColor().alpha(), 0); // "No Border"
+
+    panel->stylePicker()->segment(1)->click();
+    EXPECT_EQ(settings->selectedStyle(), TextStyle::boxed);
+    EXPECT_TRUE(panel->boxColorRow()->isVisible());
+    EXPECT_FALSE(panel->borderRow()->isVisible());
+    EXPECT_EQ(panel->boxColorPicker()->currentIndex(), -1); // clear is neither white nor black
+    settings->setBoxColor(Qt::white);
+    EXPECT_EQ(panel->boxColorPicker()->currentIndex(), 0);
+
+    for (TextStyle style : {TextStyle::modern, TextStyle::neon}) {
+        settings->setSelectedStyle(style);
+        EXPECT_FALSE(panel->boxColorRow()->isVisible());
+        EXPECT_FALSE(panel->borderRow()->isVisible());
+    }
+    EXPECT_EQ(settings->boxColor(), QColor(Qt::white)); // hiding a row keeps the colour
 }
 
 } // namespace
