@@ -224,8 +224,8 @@ void LivePreviewView::setSlide(const SlideTextPair& entry, std::shared_ptr<Asset
     for (DraggableTextView* block : {m_main, m_subtitle}) {
         const bool subtitle = block == m_subtitle;
         block->setText(subtitle ? entry.subtitle : entry.main);
-        block->setStyle(look.style);
-        block->setBoxColor(look.boxColor);
+        block->setStyle(look.textStyle);
+        block->setBoxColor(look.boxColor());
         block->setPosition(subtitle ? look.subtitlePos : look.textPos);
         block->setScale(subtitle ? look.subtitleScale : look.textScale);
     }

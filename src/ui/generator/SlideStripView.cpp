@@ -1,5 +1,6 @@
 #include "ui/generator/SlideStripView.h"
 
+#include "core/model/AspectRatio.h"
 #include "core/model/Asset.h"
 #include "core/rendering/SlidePainter.h"
 #include "ui/common/Fonts.h"
@@ -27,7 +28,7 @@ constexpr double liftedScale = 1.02;
 
 double thumbnailWidth(AspectRatio ratio)
 {
-    const QSizeF units = SlidePainter::frameRatio(ratio);
+    const QSizeF units = AspectRatios::units(ratio);
     return StripRow::thumbnailHeight * units.width() / units.height();
 }
 

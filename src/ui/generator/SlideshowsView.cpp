@@ -278,12 +278,7 @@ void SlideshowsView::refresh()
 {
     const std::vector<SlideTextPair> entries = parseSlides(m_generator->textInput());
     SlideContent look;
-    look.style = m_generator->selectedStyle();
-    look.boxColor = m_generator->boxColor();
-    look.textPos = m_generator->templateTextPos();
-    look.textScale = m_generator->templateTextScale();
-    look.subtitlePos = m_generator->templateSubtitlePos();
-    look.subtitleScale = m_generator->templateSubtitleScale();
+    static_cast<SlideStyle&>(look) = m_generator->templateStyle();
     const AspectRatio ratio = m_generator->selectedAspectRatio();
 
     m_strip->setEntries(entries, m_previewAssetMapping, look, ratio);
