@@ -4,21 +4,27 @@
 #include "ui/library/AddAssetTile.h"
 #include "ui/library/AssetGridModel.h"
 #include "ui/library/AssetGridView.h"
+#include "core/app/Updater.h"
 #include "core/model/ModelContext.h"
 #include "core/model/PrintLine.h"
 
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace fw {
 
 namespace {
+
+const QString importFolderKey = QStringLiteral("importFolder");
 
 AssetGridView::Columns libraryColumns()
 {
@@ -95,6 +101,17 @@ QString AssetLibraryView::imageNameFilter()
     return QStringLiteral("Images (%1)").arg(patterns.join(u' '));
 }
 
+QString AssetLibraryView::importStartFolder()
+{
+    const QString last = Updater::settings()->value(importFolderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
+}
+
 AssetLibraryView::FilePicker AssetLibraryView::systemFilePicker()
 {
     return [](QWidget* parent, std::function<void(const ImportResult&)> done) {
@@ -104,12 +121,15 @@ AssetLibraryView::FilePicker AssetLibraryView::systemFilePicker()
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::ExistingFiles);
         dialog->setNameFilter(imageNameFilter());
+        dialog->setDirectory(importStartFolder());
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done](int result) {
             ImportResult picked;
             if (result == QDialog::Accepted)
                 picked.files = dialog->selectedFiles();
+            if (!picked.files.isEmpty())
+                Updater::settings()->setValue(importFolderKey, QFileInfo(picked.files.first()).absolutePath());
             done(picked);
         });
         dialog->open();
