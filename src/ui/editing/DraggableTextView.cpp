@@ -4,6 +4,7 @@
 #include "ui/editing/InPlaceTextEditor.h"
 
 #include <QAccessibleWidget>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -468,7 +469,7 @@ void DraggableTextView::paintEvent(QPaintEvent* event)
             p.drawImage(target, m_cache);
         }
     }
-    if (hasFocus() && !m_isFocused) {
+    if (hasFocus() && m_focusRing && !m_isFocused) {
         QPen pen(palette().color(QPalette::Highlight), 2, Qt::DashLine);
         p.setClipping(false);
         p.setPen(pen);
@@ -612,11 +613,31 @@ void DraggableTextView::nativeGesture(QNativeGestureEvent* event)
     }
 }
 
+void DraggableTextView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // A click shows where the block is already; the keyboard needs the ring.
+    // Coming back to the window keeps what it was.
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        m_focusRing = event->reason() != Qt::MouseFocusReason;
+    update();
+}
+
+void DraggableTextView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void DraggableTextView::keyPressEvent(QKeyEvent* event)
 {
     if (m_isFocused || !m_isEditable) {
         QWidget::keyPressEvent(event);
         return;
+    }
+    if (!m_focusRing) {
+        m_focusRing = true;
+        update();
     }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const double step = (mods & Qt::ShiftModifier) ? 10 * keyStep : keyStep;

@@ -114,6 +114,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void contentChanged(bool relaidOut);
@@ -144,6 +146,7 @@ private:
     QRectF m_cacheRect; // container coordinates of the image
     bool m_cacheValid = false;
     QPainterPath m_containerClip;
+    bool m_focusRing = false; // focus came from the keyboard
 
     // Gestures in progress.
     std::optional<QPointF> m_pressGlobal;

@@ -316,3 +316,29 @@ TEST(DraggableTextGestures, EveryKeyboardActionIsAnAccessibleActionOfAnEditableB
     ASSERT_NE(none, nullptr);
     EXPECT_FALSE(none->actionNames().contains(QAccessibleActionInterface::pressAction()));
 }
+
+TEST(DraggableTextGestures, KeyboardFocusShowsARingAroundTheBoxAClickDoesNot)
+{
+    BoundBlock host;
+    ASSERT_TRUE(activate(host.container));
+    const QColor ring = host.view->palette().color(QPalette::Highlight);
+    auto ringPixels = [&] {
+        const QImage shot = host.container.grab().toImage();
+        const QRect box = host.view->hitArea().toRect();
+        int count = 0;
+        for (int x = box.left() + 2; x < box.right() - 2; ++x)
+            count += shot.pixelColor(x, box.top() + 1) == ring ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(ringPixels(), 0); // the window's first focus shows none
+    host.view->clearFocus();
+    host.view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.view->hasFocus(); }, 5000));
+    EXPECT_GT(ringPixels(), 20);
+
+    host.view->clearFocus();
+    sendMouse(host.view, &host.container, QEvent::MouseButtonPress, host.centre());
+    sendMouse(host.view, &host.container, QEvent::MouseButtonRelease, host.centre(), Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(host.view->hasFocus());
+    EXPECT_EQ(ringPixels(), 0);
+}
