@@ -5,6 +5,7 @@
 
 #include <QAccessibleWidget>
 #include <QFocusEvent>
+#include <QGestureEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -124,6 +125,10 @@ DraggableTextView::DraggableTextView(const TextBlock& block, bool isEditable, QW
     setFocusPolicy(isEditable ? Qt::TabFocus : Qt::NoFocus);
     if (container)
         container->installEventFilter(this);
+    // Touch screens pinch through the gesture framework; one finger drags
+    // through the mouse events made from it.
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    grabGesture(Qt::PinchGesture);
     m_wheelEnd.setSingleShot(true);
     m_wheelEnd.setInterval(wheelPinchEndMs);
     connect(&m_wheelEnd, &QTimer::timeout, this, &DraggableTextView::endWheelPinch);
@@ -571,7 +576,36 @@ bool DraggableTextView::event(QEvent* event)
         nativeGesture(static_cast<QNativeGestureEvent*>(event));
         return event->isAccepted();
     }
+    if (event->type() == QEvent::Gesture) {
+        auto* gestures = static_cast<QGestureEvent*>(event);
+        if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+            touchPinch(pinch);
+            gestures->accept(pinch);
+            return true;
+        }
+    }
     return QWidget::event(event);
+}
+
+void DraggableTextView::touchPinch(QPinchGesture* pinch)
+{
+    const double magnification = pinch->totalScaleFactor();
+    switch (pinch->state()) {
+    case Qt::GestureStarted:
+    case Qt::GestureUpdated:
+        if (std::abs(magnification - m_currentScale) >= pinchThreshold)
+            pinchChanged(magnification);
+        break;
+    case Qt::GestureFinished:
+        pinchEnded(magnification);
+        break;
+    case Qt::GestureCanceled:
+        m_currentScale = 1.0;
+        relayout();
+        break;
+    case Qt::NoGesture:
+        break;
+    }
 }
 
 void DraggableTextView::nativeGesture(QNativeGestureEvent* event)

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QNativeGestureEvent;
+class QPinchGesture;
 
 namespace fw {
 
@@ -33,7 +34,7 @@ class SpringAnimation;
 // to its place, and typed characters are taken back from the editor.
 //
 // Gestures (while not editing): a drag recognised after 10 points; a pinch
-// from the trackpad's native zoom gesture or Ctrl + wheel; a double click
+// from the trackpad's native zoom gesture, a touch screen or Ctrl + wheel; a double click
 // opens the in-place editor when editable. Keyboard, when focused (editable
 // blocks only): arrows move by 1 point (Shift: 10), Ctrl + plus/minus scale by
 // 10 %, Return or F2 open the editor, Escape leaves it.
@@ -125,6 +126,7 @@ private:
     bool hits(QPointF widgetPoint) const;
     void ensureCache();
     void nativeGesture(QNativeGestureEvent* event);
+    void touchPinch(QPinchGesture* pinch);
     void endWheelPinch();
     void showEditor(std::optional<QPointF> clickLocation);
     void placeEditor();
