@@ -46,6 +46,9 @@ public:
     DraggableTextView(const TextBlock& block, bool isEditable, QWidget* container);
     ~DraggableTextView() override;
 
+    static constexpr double keyStep = 1.0;      // points per arrow key, 10 with Shift
+    static constexpr double keyScaleStep = 1.1; // Ctrl + plus, and one wheel notch
+
     const TextBlock& block() const { return m_block; }
     QString text() const { return m_block.text; }
     void setText(const QString& text);
