@@ -36,7 +36,9 @@ QString OpenAIError::description() const
     case Case::apiError:
         return QStringLiteral("apiError(") + quoted(text) + QLatin1Char(')');
     case Case::invalidURL:
-        return QStringLiteral("invalidURL");
+        return text.isEmpty() ? QStringLiteral("invalidURL") : QStringLiteral("invalidURL(") + quoted(text) + QLatin1Char(')');
+    case Case::invalidAPIKey:
+        return QStringLiteral("invalidAPIKey(") + quoted(text) + QLatin1Char(')');
     case Case::invalidResponse:
         return QStringLiteral("invalidResponse");
     case Case::decodingError:

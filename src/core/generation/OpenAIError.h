@@ -10,17 +10,22 @@ namespace fw {
 // The chat client's own error. It has no wording of its own: printed, it shows
 // its case name, and for apiError the carried text.
 struct OpenAIError {
-    enum class Case { apiError, invalidURL, invalidResponse, decodingError };
+    enum class Case { apiError, invalidURL, invalidResponse, decodingError, invalidAPIKey };
     Case kind;
-    QString text; // apiError only: the reply body, or "Status code: <n>"
+    // apiError: the reply body, or "Status code: <n>"; invalidURL: which rule
+    // refused the endpoint (empty when it is no URL at all); invalidAPIKey:
+    // what is wrong with the key, never the key.
+    QString text;
 
     static OpenAIError apiError(const QString& text) { return {Case::apiError, text}; }
-    static OpenAIError invalidURL() { return {Case::invalidURL, {}}; }
+    static OpenAIError invalidURL(const QString& rule = {}) { return {Case::invalidURL, rule}; }
+    static OpenAIError invalidAPIKey(const QString& reason) { return {Case::invalidAPIKey, reason}; }
     static OpenAIError invalidResponse() { return {Case::invalidResponse, {}}; }
     static OpenAIError decodingError() { return {Case::decodingError, {}}; }
 
     // "apiError(\"<text>\")" with the text escaped as a quoted literal (one
-    // line), "invalidURL", "invalidResponse", "decodingError".
+    // line), "invalidURL" (with its rule quoted the same way when it has one),
+    // "invalidResponse", "decodingError", "invalidAPIKey(\"<reason>\")".
     QString description() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/generation/JsonErrorText.h"
 #include "core/generation/JsonNesting.h"
+#include "core/generation/JsonRead.h"
 #include "core/generation/TextTrim.h"
 #include "core/model/PrintLine.h"
 
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <nlohmann/json.hpp>
+#include <variant>
 
 namespace fw {
 
@@ -36,20 +38,63 @@ VariationsResult failed(PlatformError::Source source, const QString& message)
     return failed(PlatformError{source, message});
 }
 
+// Where the request goes: the URL, and the Host header it must carry when
+// the URL names another host than the one written.
+struct Endpoint {
+    QUrl url;
+    QByteArray hostHeader;
+};
+
+// "localhost" and names under ".localhost" always mean this machine; they
+// are sent to 127.0.0.1 itself, so no resolver can take the key elsewhere.
+bool isLocalhostName(const QString& host)
+{
+    const QString name = host.toLower();
+    return name == QLatin1String("localhost") || name.endsWith(QLatin1String(".localhost"));
+}
+
 // The key may only travel encrypted, or to this machine for local testing.
-std::optional<QUrl> endpointURL(const QString& baseURL)
+std::variant<Endpoint, OpenAIError> endpoint(const QString& baseURL)
 {
     QString text = baseURL;
     while (text.endsWith(QLatin1Char('/')))
         text.chop(1);
-    const QUrl url(text + QLatin1String(kPath), QUrl::StrictMode);
+    QUrl url(text + QLatin1String(kPath), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
-        return std::nullopt;
+        return OpenAIError::invalidURL();
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https"))
-        return url;
-    if (scheme == QLatin1String("http") && QHostAddress(url.host()).isLoopback())
-        return url;
+        return Endpoint{url, {}};
+    if (scheme != QLatin1String("http"))
+        return OpenAIError::invalidURL(QStringLiteral("Only https, or http to this machine, may carry the API key; "
+                                                      "the scheme is ")
+                                       + scheme);
+    if (QHostAddress(url.host()).isLoopback())
+        return Endpoint{url, {}};
+    if (isLocalhostName(url.host())) {
+        const QByteArray host = url.host(QUrl::FullyEncoded).toUtf8()
+                                + (url.port() >= 0 ? ':' + QByteArray::number(url.port()) : QByteArray());
+        url.setHost(QStringLiteral("127.0.0.1"));
+        return Endpoint{url, host};
+    }
+    return OpenAIError::invalidURL(QStringLiteral("Plain http may only go to this machine (localhost, a name under "
+                                                  ".localhost or a loopback address), not to ")
+                                   + url.host());
+}
+
+// A key that holds a line break or another control character would end the
+// Authorization header early and let the rest be read as further headers.
+std::optional<OpenAIError> keyFault(const QString& apiKey)
+{
+    bool controlCharacter = false;
+    for (const char32_t c : apiKey.toUcs4()) {
+        if (TextTrim::isLineBreak(c))
+            return OpenAIError::invalidAPIKey(QStringLiteral("The API key holds a line break."));
+        if (QChar::category(c) == QChar::Other_Control)
+            controlCharacter = true;
+    }
+    if (controlCharacter)
+        return OpenAIError::invalidAPIKey(QStringLiteral("The API key holds a control character."));
     return std::nullopt;
 }
 
@@ -65,10 +110,9 @@ bool isUtf8(const QByteArray& bytes, QString* text)
 std::optional<QString> firstContent(const QByteArray& body, VariationsResult* failure)
 {
     json reply;
-    try {
-        reply = json::parse(body.cbegin(), body.cend());
-    } catch (const json::exception& e) {
-        *failure = failed(PlatformError::Source::decoder, QStringLiteral("The reply is not valid JSON: ") + jsonErrorText(e));
+    QString readError;
+    if (!readJSON(body, reply, &readError)) {
+        *failure = failed(PlatformError::Source::decoder, QStringLiteral("The reply is not valid JSON: ") + readError);
         return std::nullopt;
     }
     auto decodeFail = [failure](const QString& message) {
@@ -111,8 +155,23 @@ std::optional<QString> firstContent(const QByteArray& body, VariationsResult* fa
 VariationsResult readReply(QNetworkReply& reply)
 {
     const QNetworkReply::NetworkError error = reply.error();
+    const QVariant statusValue = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // A refusal is judged by its status alone: Qt files some (407 among them)
+    // under its transport errors, yet the service's body explains it.
+    if (statusValue.isValid()) {
+        const int status = statusValue.toInt();
+        if (status < 200 || status > 299) {
+            const QByteArray body = reply.readAll();
+            QString text;
+            if (isUtf8(body, &text)) {
+                printLine(QStringLiteral("OpenAI API Error: ") + text);
+                return failed(OpenAIError::apiError(text));
+            }
+            return failed(OpenAIError::apiError(QStringLiteral("Status code: ") + QString::number(status)));
+        }
+    }
     // Codes below 200 are transport failures (connection, time-out, TLS, proxy);
-    // the others mirror an HTTP status, which is looked at below.
+    // the others mirror an HTTP status.
     const bool transportFailed = error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
     if (transportFailed) {
         // Nothing here cancels a request, so a cancelled one has hit the time-out.
@@ -121,23 +180,12 @@ VariationsResult readReply(QNetworkReply& reply)
                                     : reply.errorString();
         return failed(PlatformError::Source::network, message);
     }
-    const QVariant statusValue = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusValue.isValid())
         return failed(OpenAIError::invalidResponse());
-    const int status = statusValue.toInt();
-    const QByteArray body = reply.readAll();
-    if (status < 200 || status > 299) {
-        QString text;
-        if (isUtf8(body, &text)) {
-            printLine(QStringLiteral("OpenAI API Error: ") + text);
-            return failed(OpenAIError::apiError(text));
-        }
-        return failed(OpenAIError::apiError(QStringLiteral("Status code: ") + QString::number(status)));
-    }
     if (error != QNetworkReply::NoError)
         return failed(PlatformError::Source::network, reply.errorString());
     VariationsResult failure;
-    const std::optional<QString> content = firstContent(body, &failure);
+    const std::optional<QString> content = firstContent(reply.readAll(), &failure);
     if (!content)
         return failure;
     return OpenAIService::splitVariations(OpenAIService::stripCodeFences(*content));
@@ -177,13 +225,10 @@ QString OpenAIService::stripCodeFences(const QString& content)
 
 VariationsResult OpenAIService::splitVariations(const QString& cleaned)
 {
-    const QByteArray utf8 = cleaned.toUtf8();
     nlohmann::ordered_json value;
-    try {
-        value = nlohmann::ordered_json::parse(utf8.cbegin(), utf8.cend());
-    } catch (const nlohmann::json::exception& e) {
-        return failed(PlatformError::Source::jsonReader, jsonErrorText(e));
-    }
+    QString readError;
+    if (!readJSON(cleaned.toUtf8(), value, &readError))
+        return failed(PlatformError::Source::jsonReader, readError);
     // Like a reader without fragment support: the top level is an array or object.
     if (!value.is_array() && !value.is_object())
         return failed(PlatformError::Source::jsonReader, QStringLiteral("JSON text did not start with array or object"));
@@ -209,12 +254,16 @@ VariationsResult OpenAIService::splitVariations(const QString& cleaned)
 void OpenAIService::generateVariations(const QString& apiKey, const QString& prompt, const QString& exampleJSON,
                                        int count, Completion completion)
 {
-    const std::optional<QUrl> url = endpointURL(m_baseURL);
-    if (!url) {
+    const std::variant<Endpoint, OpenAIError> target = endpoint(m_baseURL);
+    std::optional<OpenAIError> refusal = std::holds_alternative<OpenAIError>(target)
+                                             ? std::optional(std::get<OpenAIError>(target))
+                                             : keyFault(apiKey);
+    if (refusal) {
         // Nothing is sent; the caller still hears back on a later turn.
-        QTimer::singleShot(0, this, [completion = std::move(completion)] { completion(failed(OpenAIError::invalidURL())); });
+        QTimer::singleShot(0, this, [completion = std::move(completion), error = *refusal] { completion(failed(error)); });
         return;
     }
+    const Endpoint& to = std::get<Endpoint>(target);
 
     const json body = {
         {"model", kModel},
@@ -227,7 +276,9 @@ void OpenAIService::generateVariations(const QString& apiKey, const QString& pro
         {"n", 1},
     };
 
-    QNetworkRequest request(*url);
+    QNetworkRequest request(to.url);
+    if (!to.hostHeader.isEmpty())
+        request.setRawHeader(QByteArrayLiteral("Host"), to.hostHeader);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + apiKey.toUtf8());
     request.setTransferTimeout(m_transferTimeoutMs);

@@ -25,7 +25,8 @@ public:
     explicit OpenAIService(QObject* parent = nullptr);
 
     // Scheme and host (and optional path prefix) before "/v1/chat/completions".
-    // Plain HTTP is refused (invalidURL) unless the host is a loopback address.
+    // Plain HTTP is refused (invalidURL, naming the rule) unless the host is a
+    // loopback address, "localhost" or a name under ".localhost" (sent to 127.0.0.1).
     void setBaseURL(const QString& baseURL) { m_baseURL = baseURL; }
     QString baseURL() const { return m_baseURL; }
     // Time without any transfer after which the request fails.
@@ -34,7 +35,9 @@ public:
 
     // One POST asking for `count` variations of exampleJSON. The completion
     // receives one pretty-printed JSON text per object the service returned
-    // (however many), or the first failure. Never called synchronously.
+    // (however many), or the first failure. Never called synchronously. A key
+    // holding a line break or another control character is never sent
+    // (invalidAPIKey).
     void generateVariations(const QString& apiKey, const QString& prompt, const QString& exampleJSON, int count,
                             Completion completion);
 

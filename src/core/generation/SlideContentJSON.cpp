@@ -1,6 +1,7 @@
 #include "core/generation/SlideContentJSON.h"
 
 #include "core/generation/JsonErrorText.h"
+#include "core/generation/JsonRead.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,12 +50,8 @@ bool readSlide(const json& element, std::size_t index, SlideData& out, QString* 
 std::optional<SlideContentJSON> SlideContentJSON::decode(const QByteArray& utf8, QString* error)
 {
     json document;
-    try {
-        document = json::parse(utf8.cbegin(), utf8.cend());
-    } catch (const json::exception& e) {
-        fail(error, jsonErrorText(e));
+    if (!readJSON(utf8, document, error))
         return std::nullopt;
-    }
     if (!document.is_object()) {
         fail(error, QStringLiteral("expected an object at the top level, found ") + typeName(document));
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "core/generation/SlideJSONTools.h"
 
 #include "core/generation/JsonNesting.h"
+#include "core/generation/JsonRead.h"
 #include "core/generation/TextTrim.h"
 #include "core/model/PrintLine.h"
 
@@ -28,13 +29,14 @@ bool isValidSlideJSON(const QString& text)
 
 QString prettyPrintedJSON(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    nlohmann::ordered_json value;
+    if (!readJSON(text.toUtf8(), value, nullptr))
+        return text;
+    if (!value.is_object() && !value.is_array())
+        return text;
+    if (isNestedDeeperThan(value, kMaxJsonNesting))
+        return text;
     try {
-        const auto value = nlohmann::ordered_json::parse(utf8.cbegin(), utf8.cend());
-        if (!value.is_object() && !value.is_array())
-            return text;
-        if (isNestedDeeperThan(value, kMaxJsonNesting))
-            return text;
         return QString::fromStdString(value.dump(2));
     } catch (const nlohmann::json::exception&) {
         return text;

@@ -17,6 +17,18 @@ namespace fw {
 
 namespace {
 
+// "Batch " and the moment as the locale writes a short numeric date and time.
+// The C locale's short forms spell the month and keep the seconds, so there
+// the name takes the ISO-style date and HH:mm.
+QString defaultBatchName(const QDateTime& now)
+{
+    const QLocale locale;
+    if (locale.language() == QLocale::C)
+        return QStringLiteral("Batch ") + now.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return QStringLiteral("Batch ") + locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+           + locale.toString(now.time(), QLocale::ShortFormat);
+}
+
 // Whole part of a count setting; nothing for negative or non-numbers.
 int truncatedCount(double value)
 {
@@ -165,10 +177,7 @@ void SlideshowGenerator::runGeneration()
     setGenerating(true);
     const QString hex = templateStyle().boxColorHex;
     const QUuid batchId = QUuid::createUuid();
-    const QString batchName =
-        !m_batchName.isEmpty()
-            ? m_batchName
-            : QStringLiteral("Batch ") + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    const QString batchName = !m_batchName.isEmpty() ? m_batchName : defaultBatchName(QDateTime::currentDateTime());
 
     if (!m_isAiMode) {
         const int count = truncatedCount(m_bulkCount);

@@ -10,8 +10,12 @@ namespace SystemColors {
 
 // Neutral grey behind slides without an image and under loading images.
 inline QColor systemGray() { return QColor(142, 142, 147); }
-// Glow colour of the neon text style.
+// Glow colour of the neon text style; also the tint of batch-wide actions.
 inline QColor systemPurple() { return QColor(175, 82, 222); }
+// Tints of the inspector's action buttons and labels.
+inline QColor systemBlue() { return QColor(0, 122, 255); }
+inline QColor systemGreen() { return QColor(52, 199, 89); }
+inline QColor systemRed() { return QColor(255, 59, 48); }
 
 // The grey at the given opacity (0..1).
 inline QColor systemGray(double opacity)
@@ -20,6 +24,9 @@ inline QColor systemGray(double opacity)
     c.setAlphaF(static_cast<float>(opacity));
     return c;
 }
+
+// The grey at 20 % that stands in for an image loading or unreadable.
+inline QColor placeholderGray() { return systemGray(0.2); }
 
 } // namespace SystemColors
 } // namespace fw

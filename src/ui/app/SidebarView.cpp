@@ -18,7 +18,7 @@ constexpr int screenRole = Qt::UserRole + 1;
 QTreeWidgetItem* addSection(QTreeWidget* list, const QString& title)
 {
     auto* section = new QTreeWidgetItem(list, QStringList{title});
-    section->setFlags(Qt::ItemIsEnabled); // a heading: not selectable
+    section->setFlags(Qt::ItemIsEnabled); // a heading: not selectable (and enabled, or its rows would not be)
     QFont font = section->font(0);
     font.setWeight(QFont::DemiBold);
     font.setPointSizeF(font.pointSizeF() * 0.85);
@@ -27,6 +27,44 @@ QTreeWidgetItem* addSection(QTreeWidget* list, const QString& title)
     section->setExpanded(true);
     return section;
 }
+
+bool isSelectable(const QModelIndex& index)
+{
+    return index.isValid() && (index.flags() & Qt::ItemIsSelectable);
+}
+
+// The rows list. A heading is never a stop: the arrow keys step over it to
+// the next row, and a click on it keeps the selection, since landing there
+// would clear the selection and throw the shown screen away.
+class SidebarList final : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        const QModelIndex target = QTreeWidget::moveCursor(action, modifiers);
+        if (!target.isValid() || isSelectable(target))
+            return target;
+        const bool upwards = action == MoveUp || action == MovePrevious || action == MovePageUp || action == MoveHome;
+        for (const bool up : {upwards, !upwards}) {
+            for (QModelIndex i = step(target, up); i.isValid(); i = step(i, up))
+                if (isSelectable(i))
+                    return i;
+        }
+        return currentIndex();
+    }
+
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
+    {
+        if (index.isValid() && !isSelectable(index))
+            return QItemSelectionModel::NoUpdate;
+        return QTreeWidget::selectionCommand(index, event);
+    }
+
+private:
+    QModelIndex step(const QModelIndex& from, bool up) const { return up ? indexAbove(from) : indexBelow(from); }
+};
 
 } // namespace
 
@@ -51,7 +89,7 @@ SidebarView::SidebarView(QWidget* parent) : QWidget(parent)
     m_title->setContentsMargins(12, 0, 12, 0);
     layout->addWidget(m_title);
 
-    m_list = new QTreeWidget(this);
+    m_list = new SidebarList(this);
     m_list->setObjectName(QStringLiteral("sidebarList"));
     m_list->setAccessibleName(QStringLiteral("Framewright"));
     m_list->setHeaderHidden(true);

@@ -1,5 +1,6 @@
 #include "ui/common/InspectorCard.h"
 
+#include "ui/common/Fonts.h"
 #include "ui/common/Palette.h"
 
 #include <QLabel>
@@ -50,9 +51,7 @@ InspectorCard::InspectorCard(const QString& title, QWidget* content, QWidget* pa
     m_caption->setObjectName(QStringLiteral("inspectorCardCaption"));
     m_caption->setAccessibleName(title);
     m_caption->setTextFormat(Qt::PlainText);
-    QFont font = m_caption->font();
-    // A caption is about three quarters of the body text size.
-    font.setPointSizeF(std::max<qreal>(font.pointSizeF() * 10.0 / 13.0, 7.0));
+    QFont font = Fonts::caption(m_caption->font());
     font.setWeight(QFont::Medium);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     m_caption->setFont(font);

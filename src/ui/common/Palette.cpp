@@ -37,4 +37,23 @@ QColor secondaryLabel()
     return color;
 }
 
+bool isDark()
+{
+    return windowBackground().lightnessF() < 0.5f;
+}
+
+QColor emphasisLabel()
+{
+    return isDark() ? QColor(Qt::white) : label();
+}
+
+QColor divider()
+{
+    if (!isDark())
+        return separator();
+    QColor white(Qt::white);
+    white.setAlphaF(0.1f);
+    return white;
+}
+
 } // namespace fw::Palette

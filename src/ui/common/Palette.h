@@ -16,5 +16,14 @@ QColor separator();         // hairlines and outlines: QPalette::Mid
 QColor label();             // primary text: QPalette::WindowText
 QColor secondaryLabel();    // captions and hints: window text at half opacity
 
+// Whether the palette is a dark appearance (its window colour is dark).
+bool isDark();
+// Text designed as white on a system background: white on a dark palette, the
+// label colour on a light one, so it never vanishes.
+QColor emphasisLabel();
+// Dividers designed as white at 10 %: that on a dark palette, the separator
+// colour on a light one.
+QColor divider();
+
 } // namespace Palette
 } // namespace fw

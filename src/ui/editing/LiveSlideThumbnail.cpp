@@ -48,7 +48,7 @@ QRectF LiveSlideThumbnail::frameRect() const
 
 QSize LiveSlideThumbnail::sizeHint() const
 {
-    const QSizeF units = SlidePainter::frameRatio(m_aspectRatio);
+    const QSizeF units = AspectRatios::units(m_aspectRatio);
     return QSize(static_cast<int>(std::ceil(120.0 * units.width() / units.height())), 120);
 }
 

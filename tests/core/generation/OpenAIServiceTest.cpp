@@ -235,6 +235,7 @@ TEST_F(OpenAIServiceTest, MalformedRepliesFail)
         {R"({"choices":[{"message":{"content":"[]"}},{"message":{}}]})", false},
         {R"({"object":"chat.completion"})", false},
         {"<html>ok</html>", false},
+        {chatReply("[]") + QByteArray("\0garbage", 8), false}, // the reader must not stop at the NUL
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body.toStdString());
@@ -260,6 +261,16 @@ TEST_F(OpenAIServiceTest, RefusedRequests)
     // Described on one line, the body quoted.
     EXPECT_EQ(describe(*out.result.error),
               QStringLiteral(R"(apiError("{\n  \"error\": {\"message\": \"Ungültiger Schlüssel ✗\"}\n}\n"))"));
+
+    // Qt files 407 under its proxy errors; from the endpoint it is a refusal like any other.
+    const QByteArray proxyBody = R"({"error":"proxy says no"})";
+    server.answer(407, proxyBody, "Proxy Authentication Required");
+    server.extraHeaders = "Proxy-Authenticate: Basic realm=\"gateway\"\r\n";
+    out = call(service);
+    ASSERT_TRUE(hasOwnError(out.result, OpenAIError::Case::apiError)) << describe(*out.result.error).toStdString();
+    EXPECT_EQ(std::get<OpenAIError>(*out.result.error).text, QString::fromUtf8(proxyBody));
+    EXPECT_EQ(out.printed, QStringLiteral("OpenAI API Error: ") + QString::fromUtf8(proxyBody) + QLatin1Char('\n'));
+    server.extraHeaders.clear();
 
     server.answer(500, QByteArray("\xff\xfe\x80 broken", 10), "Internal Server Error");
     out = call(service);
@@ -317,22 +328,91 @@ TEST(OpenAIServiceURL, KeyOnlyGoesEncryptedOrToThisMachine)
     TestHttpServer server; // would record anything that reached it
     OpenAIService service;
     const QString port = QString::number(QUrl(server.baseURL()).port());
-    for (const QString& base : {QStringLiteral("http://example.com"), QStringLiteral("http://10.0.0.1:") + port,
-                                QStringLiteral("ftp://127.0.0.1:") + port, QStringLiteral("not a url"),
-                                QStringLiteral("https://"), QString()}) {
-        service.setBaseURL(base);
+    const QString plainHttpRule = QStringLiteral("Plain http may only go to this machine");
+    struct Refusal {
+        QString base;
+        QString rule; // empty: no URL at all
+    };
+    const Refusal refusals[] = {
+        {QStringLiteral("http://example.com"), plainHttpRule},
+        {QStringLiteral("http://10.0.0.1:") + port, plainHttpRule},
+        {QStringLiteral("http://localhost.example.com:") + port, plainHttpRule},
+        {QStringLiteral("http://notlocalhost:") + port, plainHttpRule},
+        {QStringLiteral("ftp://127.0.0.1:") + port, QStringLiteral("the scheme is ftp")},
+        {QStringLiteral("not a url"), {}},
+        {QStringLiteral("https://"), {}},
+        {QString(), {}},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.base.toStdString());
+        service.setBaseURL(r.base);
         const Outcome out = call(service);
-        EXPECT_TRUE(hasOwnError(out.result, OpenAIError::Case::invalidURL)) << base.toStdString();
-        EXPECT_EQ(describe(*out.result.error), QStringLiteral("invalidURL"));
+        EXPECT_TRUE(hasOwnError(out.result, OpenAIError::Case::invalidURL));
+        if (r.rule.isEmpty()) {
+            EXPECT_EQ(describe(*out.result.error), QStringLiteral("invalidURL"));
+        } else {
+            EXPECT_THAT(describe(*out.result.error).toStdString(), HasSubstr(r.rule.toStdString()));
+        }
     }
     EXPECT_TRUE(server.requests().empty());
 
-    // Loopback over plain HTTP is allowed, also with a trailing slash.
+    // Loopback over plain HTTP is allowed, also with a trailing slash; the
+    // localhost names reach 127.0.0.1 and keep their name in the Host header.
     server.answer(200, chatReply("[]"));
-    service.setBaseURL(server.baseURL() + QLatin1Char('/'));
-    EXPECT_TRUE(call(service).result.ok());
-    ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests().front().path, "/v1/chat/completions");
+    struct Accepted {
+        QString base;
+        QByteArray host;
+    };
+    const Accepted accepted[] = {
+        {server.baseURL() + QLatin1Char('/'), "127.0.0.1:" + port.toUtf8()},
+        {QStringLiteral("http://localhost:") + port, "localhost:" + port.toUtf8()},
+        {QStringLiteral("http://LocalHost:") + port, "localhost:" + port.toUtf8()},
+        {QStringLiteral("http://api.dev.localhost:") + port + QStringLiteral("/"), "api.dev.localhost:" + port.toUtf8()},
+    };
+    for (const Accepted& a : accepted) {
+        SCOPED_TRACE(a.base.toStdString());
+        const std::size_t before = server.requests().size();
+        service.setBaseURL(a.base);
+        EXPECT_TRUE(call(service).result.ok());
+        ASSERT_EQ(server.requests().size(), before + 1);
+        EXPECT_EQ(server.requests().back().path, "/v1/chat/completions");
+        EXPECT_EQ(server.requests().back().headers.value("host"), a.host);
+    }
     EXPECT_EQ(OpenAIService().baseURL(), QStringLiteral("https://api.openai.com"));
     EXPECT_EQ(OpenAIService().transferTimeout(), 300000);
+}
+
+// A key with a line break would end the Authorization header early and smuggle
+// in headers of its own: such a key is never sent.
+TEST_F(OpenAIServiceTest, KeyWithControlCharactersIsNeverSent)
+{
+    struct Case {
+        QString key;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {QStringLiteral("sk-pasted-SECRET\n"), "line break"},
+        {QStringLiteral("sk-SECRET\r\nX-Injected: 1"), "line break"},
+        {QStringLiteral("sk-SECRET") + QChar(0x2028) + QStringLiteral("x"), "line break"},
+        {QStringLiteral("sk-SECRET\tx"), "control character"},
+        {QStringLiteral("sk-SECRET") + QChar(0) + QStringLiteral("x"), "control character"},
+        {QStringLiteral("sk-SECRET") + QChar(0x7f), "control character"},
+    };
+    server.answer(200, chatReply("[]"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const Outcome out = call(service, 2, c.key);
+        ASSERT_TRUE(hasOwnError(out.result, OpenAIError::Case::invalidAPIKey));
+        const QString described = describe(*out.result.error);
+        EXPECT_THAT(described.toStdString(), HasSubstr(c.reason));
+        EXPECT_FALSE(described.contains(QStringLiteral("SECRET")));
+        EXPECT_EQ(out.printed, QString());
+    }
+    EXPECT_TRUE(server.requests().empty());
+
+    // White space is part of the key like any other character.
+    const QString spaced = QStringLiteral(" sk-spaced ");
+    ASSERT_TRUE(call(service, 2, spaced).result.ok());
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests().front().headers.value("authorization"), "Bearer  sk-spaced");
 }

@@ -1,3 +1,5 @@
+#include "core/generation/JsonRead.h"
+#include "core/generation/OpenAIService.h"
 #include "core/generation/SlideJSONTools.h"
 
 #include <QDir>
@@ -192,6 +194,28 @@ TEST(SlideJSONTools, UpdateLeavesTextAloneWhenItCannot)
     EXPECT_EQ(out.count(QLatin1Char('\n')), 1);
 }
 
+// The reader used to stop at a NUL as if the input ended there; whatever
+// follows a document makes the whole text invalid.
+TEST(SlideJSONTools, BytesAfterTheDocumentMakeItInvalid)
+{
+    const QChar nul(0);
+    const QString document = QStringLiteral(R"({"slides":[{"main":"A"}]})");
+    EXPECT_TRUE(isValidSlideJSON(document));
+    for (const QString& tail : {nul + QStringLiteral("{not json"), QString(nul), QStringLiteral(" x")}) {
+        SCOPED_TRACE(tail.toStdString());
+        EXPECT_FALSE(isValidSlideJSON(document + tail));
+        const Printed p = parseCapturing(document + tail);
+        EXPECT_TRUE(p.pairs.empty());
+        EXPECT_TRUE(p.out.startsWith(QStringLiteral("❌ JSON parsing error: "))) << p.out.toStdString();
+        EXPECT_EQ(updateSlideJSON(document + tail, 0, QStringLiteral("B"), std::nullopt), document + tail);
+    }
+    const QString array = QStringLiteral("[1]") + nul + QStringLiteral("xyz");
+    EXPECT_EQ(prettyPrintedJSON(array), array);
+    EXPECT_FALSE(OpenAIService::splitVariations(QStringLiteral("[{}]") + nul + QStringLiteral("[1]")).ok());
+    // An escaped NUL inside a string is fine.
+    EXPECT_TRUE(isValidSlideJSON(QStringLiteral(R"({"slides":[{"main":"A\u0000B"}]})")));
+}
+
 // Standard conformance cases: nothing invalid may pass as valid or be
 // pretty-printed, and every valid object or array pretty-prints to the same value.
 TEST(SlideJSONTools, ConformanceSuite)
@@ -211,6 +235,8 @@ TEST(SlideJSONTools, ConformanceSuite)
         const QString text = QString::fromUtf8(bytes);
         SCOPED_TRACE(name.toStdString());
         const QString pretty = prettyPrintedJSON(text);
+        nlohmann::json whole;
+        EXPECT_EQ(readJSON(bytes, whole, nullptr), !mustReject);
         if (mustReject) {
             EXPECT_FALSE(isValidSlideJSON(text));
             EXPECT_EQ(pretty, text);

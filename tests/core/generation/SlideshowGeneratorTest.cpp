@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,9 +135,7 @@ TEST_F(SlideshowGeneratorTest, InitialSettings)
 TEST_F(SlideshowGeneratorTest, DefaultsMakeOneSlideshowOfOneSlide)
 {
     const auto asset = addAsset(QStringLiteral("a"));
-    const QString before = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
     EXPECT_EQ(generate(), QString());
-    const QString after = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
 
     const auto shows = slideshows();
     ASSERT_EQ(shows.size(), 1u);
@@ -145,8 +144,7 @@ TEST_F(SlideshowGeneratorTest, DefaultsMakeOneSlideshowOfOneSlide)
     EXPECT_EQ(show->collection(), nullptr);
     EXPECT_TRUE(show->batchId().has_value());
     ASSERT_TRUE(show->batchName().has_value());
-    EXPECT_THAT(show->batchName()->toStdString(),
-                ::testing::AnyOf(("Batch " + before).toStdString(), ("Batch " + after).toStdString()));
+    EXPECT_TRUE(show->batchName()->startsWith(QStringLiteral("Batch "))) << show->batchName()->toStdString();
     ASSERT_EQ(show->slides().size(), 1u);
     const auto& slide = show->slides().front();
     EXPECT_EQ(slide->text(), QStringLiteral("Main Text"));
@@ -165,6 +163,35 @@ TEST_F(SlideshowGeneratorTest, DefaultsMakeOneSlideshowOfOneSlide)
     QFile copy(*slide->imageURL());
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), "a");
+}
+
+// The default name is a numeric date and a short time, whatever the locale;
+// the C locale's own short forms would spell the month and add seconds.
+TEST_F(SlideshowGeneratorTest, DefaultBatchNameIsNumericInEveryLocale)
+{
+    addAsset(QStringLiteral("a"));
+    const QLocale saved;
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        const QDateTime before = QDateTime::currentDateTime();
+        generate();
+        const QDateTime after = QDateTime::currentDateTime();
+        const auto shows = slideshows();
+        ASSERT_FALSE(shows.empty());
+        const QString name = shows.back()->batchName().value_or(QString());
+        EXPECT_FALSE(name.contains(QRegularExpression(QStringLiteral(R"(\d:\d\d:\d\d)")))) << name.toStdString();
+        for (const QDateTime& moment : {before, after})
+            EXPECT_FALSE(name.contains(locale.monthName(moment.date().month(), QLocale::ShortFormat), Qt::CaseInsensitive))
+                << name.toStdString();
+        if (locale.language() == QLocale::C) {
+            EXPECT_THAT(name.toStdString(), ::testing::AnyOf(("Batch " + before.toString("yyyy-MM-dd HH:mm")).toStdString(),
+                                                             ("Batch " + after.toString("yyyy-MM-dd HH:mm")).toStdString()));
+        }
+        context->remove(shows.back());
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST_F(SlideshowGeneratorTest, BulkCountMakesOneBatchWithFreshDraws)
@@ -362,7 +389,15 @@ TEST_F(SlideshowGeneratorTest, FailedAiRequestMakesNothing)
                                       R"(AI Generation failed: apiError("{\"error\":\"overloaded\"}"))" "\n"));
 
     generator->openAIService().setBaseURL(QStringLiteral("http://example.com"));
-    EXPECT_EQ(generate(), QStringLiteral("AI Generation failed: invalidURL\n"));
+    EXPECT_THAT(generate().toStdString(), ::testing::StartsWith("AI Generation failed: invalidURL(\"Plain http may only"));
+    EXPECT_TRUE(slideshows().empty());
+
+    // A pasted key with its line break: refused before anything is sent.
+    generator->openAIService().setBaseURL(server.baseURL());
+    const std::size_t sent = server.requests().size();
+    generator->setOpenAiApiKey(kKey + QLatin1Char('\n'));
+    EXPECT_EQ(generate(), QStringLiteral("AI Generation failed: invalidAPIKey(\"The API key holds a line break.\")\n"));
+    EXPECT_EQ(server.requests().size(), sent);
     EXPECT_TRUE(slideshows().empty());
 }
 

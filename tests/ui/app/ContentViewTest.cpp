@@ -87,6 +87,33 @@ TEST_F(ContentViewTest, SidebarRowsShowTheirScreens)
     }
 }
 
+// The arrow keys go from row to row over the section headings; a heading
+// never becomes the selection, so a screen always stays shown.
+TEST_F(ContentViewTest, ArrowKeysMoveBetweenTheThreeRows)
+{
+    QTreeWidget* list = m_window->sidebar()->list();
+    list->setFocus();
+    struct Step {
+        Qt::Key key;
+        AppScreen expected;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, AppScreen::collections}, {Qt::Key_Down, AppScreen::slideshows},
+        {Qt::Key_Down, AppScreen::slideshows},  {Qt::Key_Up, AppScreen::collections},
+        {Qt::Key_Up, AppScreen::assets},        {Qt::Key_Up, AppScreen::assets},
+        {Qt::Key_End, AppScreen::slideshows},   {Qt::Key_Home, AppScreen::assets},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(list, step.key);
+        EXPECT_EQ(m_window->selectedScreen(), step.expected) << QTest::toString(step.key);
+        EXPECT_EQ(qobject_cast<QLabel*>(m_window->detailScreen()), nullptr) << "showed \"Select an item\"";
+    }
+    // A click on a heading leaves the screen as it is.
+    const QRect heading = list->visualItemRect(list->topLevelItem(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, heading.center());
+    EXPECT_EQ(m_window->selectedScreen(), AppScreen::assets);
+}
+
 TEST_F(ContentViewTest, DeselectingShowsSelectAnItem)
 {
     clickRow(AppScreen::collections);
