@@ -1,8 +1,12 @@
 #include "ui/editing/DraggableTextView.h"
 
 #include "ui/common/SpringAnimation.h"
+#include "ui/editing/DraggableTextAccessible.h"
 #include "ui/editing/InPlaceTextEditor.h"
 
+#include <QAccessible>
+#include <QFocusEvent>
+#include <QGestureEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -17,8 +21,6 @@ namespace {
 
 constexpr double dragThreshold = 10.0;  // points before a press becomes a drag
 constexpr double pinchThreshold = 0.01; // smallest change of magnification shown
-constexpr double keyStep = 1.0;         // points per arrow key, 10 with Shift
-constexpr double keyScaleStep = 1.1;
 constexpr int wheelPinchEndMs = 300;    // Ctrl + wheel: a pause ends the pinch
 constexpr double springResponse = 0.3;
 constexpr double springDamping = 0.825;
@@ -27,6 +29,11 @@ bool isFinitePositive(double v)
 {
     return std::isfinite(v) && v > 0.0;
 }
+
+// In place before the first block is made: a widget announces itself to
+// accessibility while its QWidget part is being built, and the interface
+// made then is kept.
+const bool accessibleBlockInstalled = (QAccessible::installFactory(&DraggableTextAccessible::create), true);
 
 } // namespace
 
@@ -43,6 +50,10 @@ DraggableTextView::DraggableTextView(const TextBlock& block, bool isEditable, QW
     setFocusPolicy(isEditable ? Qt::TabFocus : Qt::NoFocus);
     if (container)
         container->installEventFilter(this);
+    // Touch screens pinch through the gesture framework; one finger drags
+    // through the mouse events made from it.
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    grabGesture(Qt::PinchGesture);
     m_wheelEnd.setSingleShot(true);
     m_wheelEnd.setInterval(wheelPinchEndMs);
     connect(&m_wheelEnd, &QTimer::timeout, this, &DraggableTextView::endWheelPinch);
@@ -388,7 +399,7 @@ void DraggableTextView::paintEvent(QPaintEvent* event)
             p.drawImage(target, m_cache);
         }
     }
-    if (hasFocus() && !m_isFocused) {
+    if (hasFocus() && m_focusRing && !m_isFocused) {
         QPen pen(palette().color(QPalette::Highlight), 2, Qt::DashLine);
         p.setClipping(false);
         p.setPen(pen);
@@ -490,7 +501,36 @@ bool DraggableTextView::event(QEvent* event)
         nativeGesture(static_cast<QNativeGestureEvent*>(event));
         return event->isAccepted();
     }
+    if (event->type() == QEvent::Gesture) {
+        auto* gestures = static_cast<QGestureEvent*>(event);
+        if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+            touchPinch(pinch);
+            gestures->accept(pinch);
+            return true;
+        }
+    }
     return QWidget::event(event);
+}
+
+void DraggableTextView::touchPinch(QPinchGesture* pinch)
+{
+    const double magnification = pinch->totalScaleFactor();
+    switch (pinch->state()) {
+    case Qt::GestureStarted:
+    case Qt::GestureUpdated:
+        if (std::abs(magnification - m_currentScale) >= pinchThreshold)
+            pinchChanged(magnification);
+        break;
+    case Qt::GestureFinished:
+        pinchEnded(magnification);
+        break;
+    case Qt::GestureCanceled:
+        m_currentScale = 1.0;
+        relayout();
+        break;
+    case Qt::NoGesture:
+        break;
+    }
 }
 
 void DraggableTextView::nativeGesture(QNativeGestureEvent* event)
@@ -532,11 +572,31 @@ void DraggableTextView::nativeGesture(QNativeGestureEvent* event)
     }
 }
 
+void DraggableTextView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // A click shows where the block is already; the keyboard needs the ring.
+    // Coming back to the window keeps what it was.
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        m_focusRing = event->reason() != Qt::MouseFocusReason;
+    update();
+}
+
+void DraggableTextView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void DraggableTextView::keyPressEvent(QKeyEvent* event)
 {
     if (m_isFocused || !m_isEditable) {
         QWidget::keyPressEvent(event);
         return;
+    }
+    if (!m_focusRing) {
+        m_focusRing = true;
+        update();
     }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const double step = (mods & Qt::ShiftModifier) ? 10 * keyStep : keyStep;
