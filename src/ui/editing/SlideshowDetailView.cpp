@@ -4,6 +4,7 @@
 #include "core/model/ModelContext.h"
 #include "core/model/Slide.h"
 #include "core/model/Slideshow.h"
+#include "ui/common/ColorBinding.h"
 #include "ui/common/ExportPanel.h"
 #include "ui/common/Palette.h"
 #include "ui/common/Symbols.h"
@@ -34,7 +35,8 @@ QWidget* paneSlot(const QString& name, QVBoxLayout** layout, QWidget* parent)
 
 SlideshowDetailView::SlideshowDetailView(ModelContext& context, std::shared_ptr<Slideshow> slideshow,
                                          QWidget* parent)
-    : QDialog(parent), m_context(context), m_slideshow(std::move(slideshow))
+    : QDialog(parent), m_context(context), m_slideshow(std::move(slideshow)),
+      m_boxColor(new ColorBinding(QColor(Qt::white), this))
 {
     setObjectName(QStringLiteral("slideshowDetailView"));
     setWindowTitle(QStringLiteral("Edit Slideshow"));
@@ -126,12 +128,9 @@ std::shared_ptr<Slide> SlideshowDetailView::selectedSlide() const
     return slides[std::size_t(m_selectedSlideIndex)];
 }
 
-void SlideshowDetailView::setBoxColor(const QColor& color)
+QColor SlideshowDetailView::boxColor() const
 {
-    if (color == m_boxColor)
-        return;
-    m_boxColor = color;
-    emit boxColorChanged(color);
+    return m_boxColor->value();
 }
 
 void SlideshowDetailView::prepareEditor()
@@ -142,7 +141,7 @@ void SlideshowDetailView::prepareEditor()
     m_slideList->setSlides(slides, m_slideshow->effectiveAspectRatio());
     m_slideList->setSelectedIndex(m_selectedSlideIndex, false);
     if (!slides.empty())
-        setBoxColor(colorFromHex(slides.front()->boxColorHex()));
+        m_boxColor->setValue(colorFromHex(slides.front()->boxColorHex()));
     showPanesForSelection();
 }
 
@@ -152,7 +151,7 @@ void SlideshowDetailView::selectSlide(int index, const std::shared_ptr<Slide>& s
         writeBackCanvas(); // the canvas of the slide left keeps nothing back
     m_selectedSlideIndex = index;
     if (slide)
-        setBoxColor(colorFromHex(slide->boxColorHex()));
+        m_boxColor->setValue(colorFromHex(slide->boxColorHex()));
     m_slideList->setSelectedIndex(index);
     showPanesForSelection();
     emit selectedSlideIndexChanged(index);

@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace fw {
 
+class ColorBinding;
 class ModelContext;
 class Slide;
 class SlideListView;
@@ -38,9 +39,10 @@ public:
 
     const std::shared_ptr<Slideshow>& slideshow() const { return m_slideshow; }
     int selectedSlideIndex() const { return m_selectedSlideIndex; }
-    QColor boxColor() const { return m_boxColor; }
-    // The inspector's colour controls write here.
-    void setBoxColor(const QColor& color);
+    QColor boxColor() const;
+    // The colour the inspector's colour controls show and write: set from a
+    // slide whenever one is selected.
+    ColorBinding* boxColorBinding() const { return m_boxColor; }
     // The slides as listed: ascending order, equal orders in stored sequence.
     std::vector<std::shared_ptr<Slide>> sortedSlides() const;
     std::shared_ptr<Slide> selectedSlide() const;
@@ -61,7 +63,6 @@ public:
     QSplitter* panes() const { return m_panes; }
 
 signals:
-    void boxColorChanged(const QColor& color);
     void selectedSlideIndexChanged(int index);
 
 public:
@@ -78,7 +79,7 @@ private:
     ModelContext& m_context;
     std::shared_ptr<Slideshow> m_slideshow;
     int m_selectedSlideIndex = 0;
-    QColor m_boxColor = Qt::white;
+    ColorBinding* m_boxColor = nullptr;
     bool m_prepared = false;
 
     SlideListView* m_slideList = nullptr;

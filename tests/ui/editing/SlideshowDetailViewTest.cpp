@@ -1,0 +1,153 @@
+#include "core/export/ExportFixture.h"
+#include "core/model/ColorHex.h"
+#include "core/model/ModelContext.h"
+#include "ui/common/ColorBinding.h"
+#include "ui/editing/SlideListRow.h"
+#include "ui/editing/SlideListView.h"
+#include "ui/editing/SlideshowDetailView.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QToolButton>
+
+namespace fw {
+namespace {
+
+using namespace fw::test;
+
+class SheetTest : public ExportTest {
+protected:
+    void SetUp() override
+    {
+        ExportTest::SetUp();
+        m_context = ModelContext::inMemory();
+    }
+    void TearDown() override
+    {
+        m_sheet.reset();
+        m_context.reset();
+        ExportTest::TearDown();
+    }
+
+    // A stored slideshow whose slides have these orders (stored in this
+    // sequence) and box colours.
+    std::shared_ptr<Slideshow> store(const std::vector<std::pair<qint64, QString>>& slides)
+    {
+        std::vector<TestSlide> defs;
+        for (const auto& [order, hex] : slides)
+            defs.push_back({order, kRed});
+        auto show = makeSlideshow(defs, AspectRatio::tiktok);
+        for (std::size_t i = 0; i < slides.size(); ++i)
+            show->slides()[i]->setBoxColorHex(slides[i].second);
+        m_context->insert(show);
+        return show;
+    }
+
+    SlideshowDetailView& open(const std::shared_ptr<Slideshow>& show)
+    {
+        m_sheet = std::make_unique<SlideshowDetailView>(*m_context, show);
+        m_sheet->show();
+        return *m_sheet;
+    }
+
+    std::vector<std::shared_ptr<Slide>> listed() const
+    {
+        std::vector<std::shared_ptr<Slide>> out;
+        for (SlideListRow* row : m_sheet->slideList()->rows())
+            out.push_back(row->slide());
+        return out;
+    }
+
+    std::unique_ptr<ModelContext> m_context;
+    std::unique_ptr<SlideshowDetailView> m_sheet;
+};
+
+TEST_F(SheetTest, ListsAndSelectsByAscendingOrderAndTakesTheFirstBoxColour)
+{
+    const auto show = store({{2, "AA0000"}, {0, "00BB00"}, {1, "0000CC"}});
+    const auto stored = show->slides();
+    SlideshowDetailView& sheet = open(show);
+    EXPECT_EQ(listed(), (std::vector<std::shared_ptr<Slide>>{stored[1], stored[2], stored[0]}));
+    EXPECT_EQ(sheet.selectedSlideIndex(), 0);
+    EXPECT_EQ(sheet.selectedSlide(), stored[1]);
+    EXPECT_EQ(sheet.boxColor(), colorFromHex(QStringLiteral("00BB00")));
+    EXPECT_TRUE(sheet.slideList()->rows()[0]->isSelected());
+    EXPECT_FALSE(sheet.slideList()->rows()[1]->isSelected());
+    EXPECT_TRUE(sheet.inspectorSlot()->isVisible());
+    EXPECT_EQ(sheet.inspectorSlot()->width(), SlideshowDetailView::inspectorWidth);
+}
+
+TEST_F(SheetTest, AllZeroOrdersAreNumberedInStoredSequenceOnOpening)
+{
+    const auto show = store({{0, "111111"}, {0, "222222"}, {0, "333333"}});
+    const auto stored = show->slides();
+    SlideshowDetailView& sheet = open(show);
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(stored[i]->order(), qint64(i));
+    EXPECT_EQ(listed(), stored);
+    EXPECT_EQ(sheet.boxColor(), colorFromHex(QStringLiteral("111111")));
+}
+
+TEST_F(SheetTest, AnEmptySlideshowListsNothingAndShowsNoInspector)
+{
+    SlideshowDetailView& sheet = open(store({}));
+    EXPECT_TRUE(sheet.slideList()->rows().empty());
+    EXPECT_FALSE(sheet.inspectorSlot()->isVisible());
+    EXPECT_EQ(sheet.boxColor(), QColor(Qt::white));
+    EXPECT_EQ(sheet.slideList()->header()->text(), QStringLiteral("Slides"));
+}
+
+TEST_F(SheetTest, ClickingASlideMovesTheSelectionAndTakesItsColour)
+{
+    const auto show = store({{0, "123456"}, {1, "FEDCBA"}});
+    SlideshowDetailView& sheet = open(show);
+    QSignalSpy colour(sheet.boxColorBinding(), &ColorBinding::changed);
+    SlideListRow* second = sheet.slideList()->rows()[1];
+    SlideListRow* first = sheet.slideList()->rows()[0];
+    EXPECT_EQ(second->thumbnailRect().width(), SlideListRow::thumbnailWidth);
+    QTest::mouseClick(second, Qt::LeftButton, {}, second->rect().center());
+    EXPECT_EQ(sheet.selectedSlideIndex(), 1);
+    EXPECT_EQ(sheet.selectedSlide(), show->slides()[1]);
+    EXPECT_EQ(sheet.boxColor(), colorFromHex(QStringLiteral("FEDCBA")));
+    EXPECT_EQ(colour.count(), 1);
+    // The outline, shadow and lift spring over rather than jump.
+    EXPECT_LT(second->selection(), 0.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second->selection() > 0.999 && first->selection() < 0.001; }, 5000));
+    EXPECT_TRUE(second->isSelected());
+    EXPECT_FALSE(first->isSelected());
+    EXPECT_TRUE(sheet.inspectorSlot()->isVisible());
+}
+
+TEST_F(SheetTest, SheetShapeAndEveryWayOut)
+{
+    const auto show = store({{0, "FFFFFF"}});
+    for (int way = 0; way < 3; ++way) {
+        SlideshowDetailView& sheet = open(show);
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Edit Slideshow"));
+        EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
+        EXPECT_GE(sheet.minimumWidth(), 1200);
+        EXPECT_GE(sheet.minimumHeight(), 800);
+        EXPECT_EQ(sheet.slideList()->minimumWidth(), 150);
+        EXPECT_EQ(sheet.slideList()->maximumWidth(), 200);
+        EXPECT_GE(sheet.canvasSlot()->minimumWidth(), 400);
+        EXPECT_EQ(sheet.exportButton()->text(), QStringLiteral("Export"));
+        EXPECT_EQ(sheet.closeButton()->accessibleName(), QStringLiteral("Close"));
+        // The close button sits in the top-trailing corner.
+        EXPECT_GT(sheet.closeButton()->geometry().center().x(), sheet.width() - 60);
+        EXPECT_LT(sheet.closeButton()->geometry().center().y(), 60);
+        QSignalSpy finished(&sheet, &QDialog::finished);
+        if (way == 0)
+            sheet.doneButton()->click();
+        else if (way == 1)
+            sheet.closeButton()->click();
+        else
+            QTest::keyClick(&sheet, Qt::Key_Escape);
+        EXPECT_EQ(finished.count(), 1) << way;
+        EXPECT_FALSE(sheet.isVisible());
+    }
+}
+
+} // namespace
+} // namespace fw
