@@ -1,9 +1,12 @@
 // Export benchmark: run by hand, build-*/bench/export_bench [slides] [threads].
 // Generates photo-like 4000x3000 JPEG backgrounds, builds 9:16 slideshows
-// with two styled text blocks per slide (outlined classic, glowing neon), and
-// prints seconds per slide for a batch export with one drawing thread and
-// with one per core, plus encoder-only timings against Qt's PNG writer.
-// For a strict one-core figure pin it: taskset -c 0 export_bench 10 1
+// with two styled text blocks per slide (outlined classic, glowing neon) that
+// repeat the same five texts in every slideshow, as a batch made without AI
+// does, and prints: the stage costs of one slide, the encoder's speed and size
+// against libdeflate level 1 and Qt's writer, and seconds per slide for a
+// batch export with one drawing thread and with one per core, and for one
+// five-slide slideshow. For a strict one-core figure pin it:
+// taskset -c 0 export_bench 10 1
 
 #include "core/export/BulkExporter.h"
 #include "core/export/ExportFolderOpener.h"
@@ -15,6 +18,9 @@
 #include "core/model/Slideshow.h"
 #include "core/rendering/SlideContent.h"
 #include "core/rendering/SlidePainter.h"
+#include "core/rendering/TextLayerCache.h"
+
+#include <libdeflate.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -65,7 +71,7 @@ std::shared_ptr<Slideshow> makeSlideshow(const QStringList& images, int slides, 
     for (int i = 0; i < slides; ++i) {
         auto slide = std::make_shared<Slide>(QUuid::createUuid());
         slide->setOrder(i);
-        slide->setText(QStringLiteral("Five habits that changed my mornings \u2728 #%1").arg(seed * 10 + i));
+        slide->setText(QStringLiteral("Five habits that changed my mornings \u2728 #%1").arg(i + 1));
         slide->setSubtitle(QStringLiteral("Number %1 will surprise you").arg(i + 1));
         slide->setTextStyle(i % 2 ? TextStyle::neon : TextStyle::classic);
         slide->setTextY(0.4);
@@ -147,18 +153,46 @@ int main(int argc, char** argv)
     // Stage timings for one 9:16 slide on this thread.
     const auto show = makeSlideshow(images, 1, 0);
     const Slide& slide = *show->slides().front();
+    const SlideExportJob job = SlideExporter::makeJob(slide, AspectRatio::tiktok, QString());
     const QSizeF frame(SlideExporter::exportFrameSize(AspectRatio::tiktok));
+    const QSize pixels = (frame * SlideExporter::exportRenderScale).toSize();
     QImage background;
-    const double decode = bestOf(3, [&] { QImageReader(*slide.imageURL()).read(&background); });
+    const double decode = bestOf(3, [&] { background = SlideExporter::readBackground(*slide.imageURL(), pixels); });
     QImage rendered;
     const SlideContent content = SlideContent::fromSlide(slide);
     const double render = bestOf(3, [&] {
         SlidePainter::renderSlideInto(rendered, frame, SlideExporter::exportRenderScale, content, &background,
                                       BackgroundKind::placeholder);
     });
+    TextLayerCache cache;
+    SlidePainter::renderSlideInto(rendered, frame, SlideExporter::exportRenderScale, content, &background,
+                                  BackgroundKind::placeholder, &cache);
+    const double renderCached = bestOf(3, [&] {
+        SlidePainter::renderSlideInto(rendered, frame, SlideExporter::exportRenderScale, content, &background,
+                                      BackgroundKind::placeholder, &cache);
+    });
+    const double background0 = bestOf(3, [&] {
+        SlideContent none = content;
+        none.text = QStringLiteral(" ");
+        none.subtitle.clear();
+        none.textStyle = TextStyle::modern; // a blank line of a style without backing: no visible text
+        SlidePainter::renderSlideInto(rendered, frame, SlideExporter::exportRenderScale, none, &background,
+                                      BackgroundKind::placeholder);
+    });
+    SlidePainter::renderSlideInto(rendered, frame, SlideExporter::exportRenderScale, content, &background,
+                                  BackgroundKind::placeholder, &cache);
     PngEncoder encoder;
     QByteArray png;
     const double encode = bestOf(5, [&] { encoder.encode(rendered, png); });
+    // libdeflate level 1 on the very rows the encoder compressed.
+    libdeflate_compressor* ld = libdeflate_alloc_compressor(1);
+    std::vector<char> ldOut(libdeflate_zlib_compress_bound(ld, encoder.filteredSize()));
+    std::size_t ldSize = 0;
+    const double ldTime = bestOf(5, [&] {
+        ldSize = libdeflate_zlib_compress(ld, encoder.filteredRows(), encoder.filteredSize(), ldOut.data(),
+                                          ldOut.size());
+    });
+    libdeflate_free_compressor(ld);
     QByteArray qtPng;
     const double qtEncode = bestOf(1, [&] {
         qtPng.clear();
@@ -167,15 +201,33 @@ int main(int argc, char** argv)
         QImageWriter writer(&buffer, "png");
         writer.write(rendered);
     });
-    std::printf("one %dx%d slide: decode %.3f s, render %.3f s\n", rendered.width(), rendered.height(), decode, render);
-    std::printf("stages on one thread: decode + render + encode = %.3f s\n", decode + render + encode);
-    std::printf("encode: PngEncoder (RGBA where see-through, Up, libdeflate 1) %.3f s, %lld bytes | Qt PNG writer (default) %.3f s, "
-                "%lld bytes | %.1fx faster\n",
-                encode, qlonglong(png.size()), qtEncode, qlonglong(qtPng.size()), qtEncode / encode);
+    const double mb = double(encoder.filteredSize()) / 1e6;
+    std::printf("one %dx%d slide, stages on one thread:\n", rendered.width(), rendered.height());
+    std::printf("  decode %.3f s (background %dx%d)\n", decode, background.width(), background.height());
+    std::printf("  render %.3f s afresh, %.3f s with its text layers cached (photo, corners and shadow alone %.3f s)\n",
+                render, renderCached, background0);
+    std::printf("  encode %.3f s\n", encode);
+    std::printf("  decode + render (cached text) + encode = %.3f s\n", decode + renderCached + encode);
+    std::printf("encoder on the same %.1f MB of Up-filtered %s rows:\n", mb, encoder.channels() == 4 ? "RGBA" : "RGB");
+    std::printf("  PngEncoder (ISA-L level 1)  %.3f s whole file (%.0f MB/s), %lld bytes\n", encode, mb / encode,
+                qlonglong(png.size()));
+    std::printf("  libdeflate level 1           %.3f s deflate only (%.0f MB/s), %lld bytes (PngEncoder %.2fx its size)\n",
+                ldTime, mb / ldTime, qlonglong(ldSize), double(png.size()) / double(ldSize));
+    std::printf("  Qt PNG writer (default)      %.3f s, %lld bytes (%.1fx slower than PngEncoder)\n", qtEncode,
+                qlonglong(qtPng.size()), qtEncode / encode);
+
+    // Cached and fresh text give the same files.
+    {
+        const QByteArray fresh = SlideExporter::renderSlidePng(job);
+        TextLayerCache twice;
+        SlideExporter::renderSlidePng(job, &twice);
+        const QByteArray cached = SlideExporter::renderSlidePng(job, &twice);
+        std::printf("cached text layers: file %s the fresh one\n", fresh == cached ? "byte for byte equal to" : "DIFFERS FROM");
+    }
 
     // End to end: read, draw, encode, write, through the batch export.
-    const int single = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
-    const int many = std::max(single, allCores * 3);
+    const int single = argc > 1 ? std::max(1, atoi(argv[1])) : 25;
+    const int many = std::max(single, allCores * 4);
     std::vector<std::shared_ptr<Slideshow>> small, large;
     for (int i = 0; i < (single + slidesPerShow - 1) / slidesPerShow; ++i)
         small.push_back(makeSlideshow(images, slidesPerShow, i));
@@ -187,11 +239,22 @@ int main(int argc, char** argv)
     double stallOne = 0, stallAll = 0;
     const double one = exportBatch(small, tmp.filePath(QStringLiteral("one")), 1, &stallOne);
     const double all = exportBatch(large, tmp.filePath(QStringLiteral("all")), allCores, &stallAll);
-    std::printf("batch export, 1 drawing thread: %d slides in %.2f s = %.3f s per slide (target <= 0.3)\n", smallCount, one,
+    std::printf("batch export, 1 drawing thread: %d slides in %.2f s = %.3f s per slide\n", smallCount, one,
                 one / smallCount);
     std::printf("batch export, %d drawing threads: %d slides in %.2f s = %.3f s per slide (%.1fx the throughput of 1)\n",
                 allCores, largeCount, all, all / largeCount, (one / smallCount) / (all / largeCount));
     std::printf("main thread: longest gap between 5 ms timer ticks %.1f ms (1 thread), %.1f ms (%d threads)\n", stallOne,
                 stallAll, allCores);
+
+    // One slideshow of five slides, the editor's export.
+    for (int threads : {1, allCores}) {
+        ExportPipeline::threadPool().setMaxThreadCount(threads);
+        int run = 0;
+        const double t = bestOf(3, [&] {
+            SlideExporter::writeSlideImages(*small.front(), tmp.filePath(QStringLiteral("single%1_%2").arg(threads).arg(++run)));
+        });
+        std::printf("single slideshow of %d slides, %d drawing thread(s): %.2f s (%.2f slide times)\n", slidesPerShow,
+                    threads, t, t / (one / smallCount));
+    }
     return 0;
 }

@@ -9,16 +9,17 @@
 
 namespace fw::test {
 
-// Captures everything written to standard output (fd 1) while alive. Call
-// take() before asserting: test failures print to standard output too.
+// Captures everything written to standard output (fd 1), or to another
+// descriptor such as STDERR_FILENO, while alive. Call take() before
+// asserting: test failures print to standard output too.
 class StdoutCapture {
 public:
-    StdoutCapture()
+    explicit StdoutCapture(int fd = STDOUT_FILENO) : m_fd(fd)
     {
-        std::fflush(stdout);
+        flush();
         m_file.open();
-        m_saved = ::dup(STDOUT_FILENO);
-        ::dup2(m_file.handle(), STDOUT_FILENO);
+        m_saved = ::dup(m_fd);
+        ::dup2(m_file.handle(), m_fd);
     }
     ~StdoutCapture() { restore(); }
     StdoutCapture(const StdoutCapture&) = delete;
@@ -27,7 +28,7 @@ public:
     // What was printed so far, as UTF-8 text.
     QString text()
     {
-        std::fflush(stdout);
+        flush();
         QFile f(m_file.fileName());
         f.open(QIODevice::ReadOnly);
         return QString::fromUtf8(f.readAll());
@@ -43,13 +44,16 @@ public:
     {
         if (m_saved < 0)
             return;
-        std::fflush(stdout);
-        ::dup2(m_saved, STDOUT_FILENO);
+        flush();
+        ::dup2(m_saved, m_fd);
         ::close(m_saved);
         m_saved = -1;
     }
 
 private:
+    void flush() { std::fflush(m_fd == STDERR_FILENO ? stderr : stdout); }
+
+    int m_fd;
     QTemporaryFile m_file;
     int m_saved = -1;
 };

@@ -9,6 +9,8 @@
 #include "core/model/PrintLine.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTextBoundaryFinder>
 #include <QPointer>
 
 namespace fw {
@@ -44,6 +46,21 @@ QString BulkExporter::batchFolderName(const Slideshow& slideshow)
     name.remove(QChar(u'\0'));
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return unknown;
+    // A file name holds at most 255 bytes: cut a longer one at the last whole
+    // character (grapheme) that fits, so the slideshow is still written.
+    constexpr qsizetype maxBytes = 255;
+    if (QFile::encodeName(name).size() > maxBytes) {
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+        qsizetype fits = 0;
+        for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
+            if (QFile::encodeName(name.left(at)).size() > maxBytes)
+                break;
+            fits = at;
+        }
+        name.truncate(fits);
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+            return unknown;
+    }
     return name;
 }
 

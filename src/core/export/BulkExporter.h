@@ -23,7 +23,9 @@ public:
     // The batch folder of a slideshow: its batchName, or "Unknown Batch" when
     // it has none, with every "/" replaced by "-". The result is always one
     // new folder inside the destination: NUL characters are dropped, and a
-    // name that is then empty, "." or ".." becomes "Unknown Batch".
+    // name that is then empty, "." or ".." becomes "Unknown Batch", and a
+    // name longer than a file name may be (255 bytes) is cut to fit, at a
+    // whole character.
     static QString batchFolderName(const Slideshow& slideshow);
     // "Slideshow_<position>", position counted from 1 across the whole list.
     static QString slideshowFolderName(int position);

@@ -50,10 +50,10 @@ void ExportPipeline::topUp()
         const Step& step = m_steps[m_submitted++];
         if (!step.isSlide)
             continue;
-        m_inFlight.push_back(QtConcurrent::run(&threadPool(), [job = step.job, cancelled = m_cancelled]() {
+        m_inFlight.push_back(QtConcurrent::run(&threadPool(), [job = step.job, cancelled = m_cancelled, cache = m_textCache]() {
             if (cancelled->load())
                 return QByteArray();
-            return SlideExporter::renderSlidePng(job);
+            return SlideExporter::renderSlidePng(job, cache.get());
         }));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/export/SlideExporter.h"
+#include "core/rendering/TextLayerCache.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -35,6 +36,11 @@ public:
     // global one so that thumbnail loading goes on during an export.
     static QThreadPool& threadPool();
 
+    // Text layers drawn once per run and shared by its slides; null draws
+    // every slide afresh (the files are the same). Set before the run starts.
+    void setTextLayerCache(std::shared_ptr<TextLayerCache> cache) { m_textCache = std::move(cache); }
+    const std::shared_ptr<TextLayerCache>& textLayerCache() const { return m_textCache; }
+
     void addAction(Action action);
     void addSlide(SlideExportJob job);
 
@@ -65,6 +71,7 @@ private:
     std::deque<QFuture<QByteArray>> m_inFlight; // one per slide step in [m_next, m_submitted)
     std::size_t m_window = 2;
     bool m_stopped = false;
+    std::shared_ptr<TextLayerCache> m_textCache = std::make_shared<TextLayerCache>();
     std::shared_ptr<std::atomic_bool> m_cancelled = std::make_shared<std::atomic_bool>(false);
     QThread* m_thread = nullptr;
 };

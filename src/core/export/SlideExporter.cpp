@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QThread>
 
 #include <filesystem>
@@ -67,39 +66,39 @@ auto withBuffers(F&& f)
 }
 
 // Any thread. Draws into buffers.rendered, reusing it when it has the right size.
-bool renderInto(const SlideExportJob& job, WorkBuffers& buffers)
+bool renderInto(const SlideExportJob& job, WorkBuffers& buffers, TextLayerCache* textCache)
 {
     const QSizeF frame(SlideExporter::exportFrameSize(job.aspectRatio));
-    bool haveImage = false;
-    if (job.imageURL) {
-        QImageReader reader(*job.imageURL);
-        reader.setAutoTransform(true);
-        // A photo larger than the slide is decoded at the size that covers
-        // it: a 48-megapixel one at full size would exceed the reader's
-        // memory limit and the slide would lose its picture.
-        ImageLoader::scaleToFill(reader, (frame * SlideExporter::exportRenderScale).toSize());
-        // Reading into the same image again lets the reader skip a fresh allocation.
-        haveImage = reader.read(&buffers.background);
-    }
+    // The photo is read at the size and crop the frame shows: no more is drawn.
+    const bool haveImage =
+        job.imageURL && ImageLoader::readToFill(*job.imageURL, (frame * SlideExporter::exportRenderScale).toSize(),
+                                                true, buffers.background);
     SlidePainter::renderSlideInto(buffers.rendered, frame, SlideExporter::exportRenderScale, job.content,
-                                  haveImage ? &buffers.background : nullptr, job.fallback);
+                                  haveImage ? &buffers.background : nullptr, job.fallback, textCache);
     return !buffers.rendered.isNull();
 }
 
 } // namespace
 
-QImage SlideExporter::renderSlide(const SlideExportJob& job)
+QImage SlideExporter::readBackground(const QString& path, QSize pixels)
+{
+    QImage image;
+    ImageLoader::readToFill(path, pixels, true, image);
+    return image;
+}
+
+QImage SlideExporter::renderSlide(const SlideExportJob& job, TextLayerCache* textCache)
 {
     WorkBuffers buffers;
-    if (!renderInto(job, buffers))
+    if (!renderInto(job, buffers, textCache))
         return {};
     return buffers.rendered;
 }
 
-QByteArray SlideExporter::renderSlidePng(const SlideExportJob& job)
+QByteArray SlideExporter::renderSlidePng(const SlideExportJob& job, TextLayerCache* textCache)
 {
-    return withBuffers([&job](WorkBuffers& buffers) {
-        if (!renderInto(job, buffers) || !buffers.encoder.encode(buffers.rendered, buffers.png))
+    return withBuffers([&job, textCache](WorkBuffers& buffers) {
+        if (!renderInto(job, buffers, textCache) || !buffers.encoder.encode(buffers.rendered, buffers.png))
             return QByteArray();
         // A right-sized copy; the large working buffer stays with the thread.
         return QByteArray(buffers.png.constData(), buffers.png.size());

@@ -15,6 +15,7 @@ namespace fw {
 
 class Slide;
 class Slideshow;
+class TextLayerCache;
 
 // One slide to export, copied out of the store on the main thread so that it
 // can be drawn on any thread while the user goes on editing.
@@ -38,13 +39,17 @@ public:
 
     // Main thread. The slide's fields and image file as they are now.
     static SlideExportJob makeJob(const Slide& slide, AspectRatio ratio, const QString& filePath);
+    // Any thread. A slide's photo as the export reads it to fill `pixels`:
+    // the centred part the frame shows, scaled down to cover it.
+    static QImage readBackground(const QString& path, QSize pixels);
     // Any thread. Reads the image file synchronously, then draws the slide at
     // frame × scale pixels with that image as its background (the renderer's
     // fallback when the file is missing or not an image). Null if it cannot draw.
-    static QImage renderSlide(const SlideExportJob& job);
+    // Text layers come from `textCache` when one is given (the same pixels).
+    static QImage renderSlide(const SlideExportJob& job, TextLayerCache* textCache = nullptr);
     // Any thread. renderSlide, encoded with this thread's encoder; empty means
     // the slide is skipped.
-    static QByteArray renderSlidePng(const SlideExportJob& job);
+    static QByteArray renderSlidePng(const SlideExportJob& job, TextLayerCache* textCache = nullptr);
 
     // Makes the folder with any missing parents; an existing folder is fine.
     static std::optional<ExportError> makeFolder(const QString& path);

@@ -86,26 +86,33 @@ void SlideshowGenerator::assign(T& field, const T& value, Setting setting)
 }
 
 void SlideshowGenerator::setBulkCount(double value) { assign(m_bulkCount, value, Setting::bulkCount); }
-void SlideshowGenerator::setSelectedStyle(TextStyle value) { assign(m_selectedStyle, value, Setting::selectedStyle); }
+void SlideshowGenerator::setSelectedStyle(TextStyle value) { assign(m_template.textStyle, value, Setting::selectedStyle); }
 void SlideshowGenerator::setSelectedAspectRatio(AspectRatio value)
 {
     assign(m_selectedAspectRatio, value, Setting::selectedAspectRatio);
 }
 void SlideshowGenerator::setTextInput(const QString& value) { assign(m_textInput, value, Setting::textInput); }
-void SlideshowGenerator::setTemplateTextPos(QPointF value) { assign(m_templateTextPos, value, Setting::templateTextPos); }
+void SlideshowGenerator::setTemplateTextPos(QPointF value) { assign(m_template.textPos, value, Setting::templateTextPos); }
 void SlideshowGenerator::setTemplateTextScale(double value)
 {
-    assign(m_templateTextScale, value, Setting::templateTextScale);
+    assign(m_template.textScale, value, Setting::templateTextScale);
 }
 void SlideshowGenerator::setTemplateSubtitlePos(QPointF value)
 {
-    assign(m_templateSubtitlePos, value, Setting::templateSubtitlePos);
+    assign(m_template.subtitlePos, value, Setting::templateSubtitlePos);
 }
 void SlideshowGenerator::setTemplateSubtitleScale(double value)
 {
-    assign(m_templateSubtitleScale, value, Setting::templateSubtitleScale);
+    assign(m_template.subtitleScale, value, Setting::templateSubtitleScale);
 }
 void SlideshowGenerator::setBoxColor(const QColor& value) { assign(m_boxColor, value, Setting::boxColor); }
+
+SlideStyle SlideshowGenerator::templateStyle() const
+{
+    SlideStyle style = m_template;
+    style.boxColorHex = hexFromColor(m_boxColor);
+    return style;
+}
 void SlideshowGenerator::setSelectedCollection(std::shared_ptr<Collection> value)
 {
     assign(m_selectedCollection, value, Setting::selectedCollection);
@@ -168,7 +175,7 @@ void SlideshowGenerator::endRun()
 void SlideshowGenerator::runGeneration()
 {
     setGenerating(true);
-    const QString hex = hexFromColor(m_boxColor);
+    const QString hex = templateStyle().boxColorHex;
     const QUuid batchId = QUuid::createUuid();
     const QString batchName = !m_batchName.isEmpty() ? m_batchName : defaultBatchName(QDateTime::currentDateTime());
 
@@ -200,6 +207,8 @@ void SlideshowGenerator::createSlideshow(const QString& content, const QString& 
         return;
     const std::size_t taken = std::min(pairs.size(), std::size_t(truncatedCount(m_slideCount)));
 
+    SlideStyle style = templateStyle();
+    style.boxColorHex = boxColorHex; // the colour of the press, not of now
     std::vector<std::shared_ptr<Slide>> slides;
     slides.reserve(taken);
     for (std::size_t i = 0; i < taken; ++i) {
@@ -207,14 +216,8 @@ void SlideshowGenerator::createSlideshow(const QString& content, const QString& 
         if (source.empty())
             continue;
         const std::size_t pick = std::min(m_randomIndex(source.size()), source.size() - 1);
-        auto slide = Slide::create(source[pick], pairs[i].main, pairs[i].subtitle, m_selectedStyle, qint64(i));
-        slide->setTextX(m_templateTextPos.x());
-        slide->setTextY(m_templateTextPos.y());
-        slide->setTextScale(m_templateTextScale);
-        slide->setSubtitleX(m_templateSubtitlePos.x());
-        slide->setSubtitleY(m_templateSubtitlePos.y());
-        slide->setSubtitleScale(m_templateSubtitleScale);
-        slide->setBoxColorHex(boxColorHex);
+        auto slide = Slide::create(source[pick], pairs[i].main, pairs[i].subtitle, style.textStyle, qint64(i));
+        slide->applyStyle(style);
         slides.push_back(std::move(slide));
     }
     if (slides.empty())

@@ -3,6 +3,7 @@
 #include "core/generation/OpenAIService.h"
 #include "core/model/AspectRatio.h"
 #include "core/model/LiveQuery.h"
+#include "core/model/SlideStyle.h"
 #include "core/model/TextStyle.h"
 
 #include <QColor>
@@ -57,22 +58,25 @@ public:
     double slideCount() const { return m_slideCount; }
     double bulkCount() const { return m_bulkCount; }
     void setBulkCount(double value);
-    TextStyle selectedStyle() const { return m_selectedStyle; }
+    TextStyle selectedStyle() const { return m_template.textStyle; }
     void setSelectedStyle(TextStyle value);
     AspectRatio selectedAspectRatio() const { return m_selectedAspectRatio; }
     void setSelectedAspectRatio(AspectRatio value);
     QString textInput() const { return m_textInput; }
     void setTextInput(const QString& value);
-    QPointF templateTextPos() const { return m_templateTextPos; }
+    QPointF templateTextPos() const { return m_template.textPos; }
     void setTemplateTextPos(QPointF value);
-    double templateTextScale() const { return m_templateTextScale; }
+    double templateTextScale() const { return m_template.textScale; }
     void setTemplateTextScale(double value);
-    QPointF templateSubtitlePos() const { return m_templateSubtitlePos; }
+    QPointF templateSubtitlePos() const { return m_template.subtitlePos; }
     void setTemplateSubtitlePos(QPointF value);
-    double templateSubtitleScale() const { return m_templateSubtitleScale; }
+    double templateSubtitleScale() const { return m_template.subtitleScale; }
     void setTemplateSubtitleScale(double value);
     QColor boxColor() const { return m_boxColor; }
     void setBoxColor(const QColor& value);
+    // The style every generated slide gets: the selected style, the template
+    // positions and scales, and the box colour as colour text.
+    SlideStyle templateStyle() const;
     // None means all assets.
     std::shared_ptr<Collection> selectedCollection() const { return m_selectedCollection; }
     void setSelectedCollection(std::shared_ptr<Collection> value);
@@ -130,13 +134,11 @@ private:
 
     double m_slideCount = 5;
     double m_bulkCount = 1;
-    TextStyle m_selectedStyle = TextStyle::classic;
     AspectRatio m_selectedAspectRatio = AspectRatio::tiktok;
     QString m_textInput;
-    QPointF m_templateTextPos{0.5, 0.5};
-    double m_templateTextScale = 1.0;
-    QPointF m_templateSubtitlePos{0.5, 0.8};
-    double m_templateSubtitleScale = 1.0;
+    // Style, positions and scales; the box colour is kept as picked in
+    // m_boxColor and turned into text when a run starts.
+    SlideStyle m_template;
     QColor m_boxColor = Qt::black;
     std::shared_ptr<Collection> m_selectedCollection;
     QString m_openAiApiKey;

@@ -1,5 +1,7 @@
 #include "core/imaging/ImageLoader.h"
 
+#include "core/imaging/PngBandReader.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
@@ -199,6 +201,35 @@ QImage ImageLoader::decodeCached(const QString& path, QSize fillSize, const QStr
     return image;
 }
 
+namespace {
+
+qint64 imageBytes(QSize size)
+{
+    return qint64(size.width()) * size.height() * 4;
+}
+
+// The centred part of `stored` with the proportions of `fill`, widened by a
+// pixel on each side (so smooth scaling at the frame's edge sees the same
+// neighbours) and kept symmetric, so it fills a frame exactly as the whole
+// image would.
+QRect centredCrop(QSize stored, QSize fill)
+{
+    const double want = double(fill.width()) / fill.height();
+    int w = stored.width();
+    int h = stored.height();
+    if (double(w) / h > want)
+        w = std::min(w, int(std::ceil(h * want)) + 2);
+    else
+        h = std::min(h, int(std::ceil(w / want)) + 2);
+    if ((stored.width() - w) % 2 != 0)
+        ++w;
+    if ((stored.height() - h) % 2 != 0)
+        ++h;
+    return QRect((stored.width() - w) / 2, (stored.height() - h) / 2, w, h);
+}
+
+} // namespace
+
 void ImageLoader::scaleToFill(QImageReader& reader, QSize fillSize)
 {
     const QSize stored = reader.size();
@@ -214,15 +245,88 @@ void ImageLoader::scaleToFill(QImageReader& reader, QSize fillSize)
                                    std::max(1, static_cast<int>(std::ceil(stored.height() * s)))));
 }
 
-QImage ImageLoader::decode(const QString& path, QSize fillSize)
+qint64 ImageLoader::memoryBudget()
+{
+    const int mb = QImageReader::allocationLimit();
+    return mb > 0 ? qint64(mb) * 1024 * 1024 : 1024LL * 1024 * 1024;
+}
+
+bool ImageLoader::readToFill(const QString& path, QSize fillSize, bool cropToFill, QImage& into)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    scaleToFill(reader, fillSize);
-    QImage image = reader.read();
-    if (image.isNull())
-        return image;
-    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const QSize stored = reader.size();
+    const bool hasFill = fillSize.isValid() && !fillSize.isEmpty();
+    bool ok = false;
+    if (!stored.isValid() || stored.isEmpty() || !hasFill) {
+        ok = reader.read(&into);
+    } else {
+        const QImageIOHandler::Transformations t = reader.transformation();
+        const QSize shown = (t & QImageIOHandler::TransformationRotate90) ? stored.transposed() : stored;
+        const bool upright = t == QImageIOHandler::TransformationNone;
+        const QRect whole(QPoint(0, 0), stored);
+        const QRect crop = cropToFill && upright ? centredCrop(stored, fillSize) : whole;
+        double s = std::min(1.0, std::max(double(fillSize.width()) / shown.width(),
+                                          double(fillSize.height()) / shown.height()));
+        const qint64 budget = memoryBudget();
+        const auto scaled = [&crop](double k) {
+            return QSize(std::clamp(int(std::ceil(crop.width() * k)), 1, crop.width()),
+                         std::clamp(int(std::ceil(crop.height() * k)), 1, crop.height()));
+        };
+        QSize out = scaled(s);
+        // Whatever the frame asks, the result stays within the budget.
+        if (imageBytes(out) > budget) {
+            s *= std::sqrt(double(budget) / double(imageBytes(out))) * 0.99;
+            out = scaled(s);
+        }
+        // JPEG decodes clipped and scaled within the budget; other formats
+        // decode whole first, so beyond the budget a PNG is read in bands.
+        const bool native = reader.format() == "jpeg";
+        if (native || imageBytes(stored) <= budget) {
+            if (crop != whole)
+                reader.setClipRect(crop);
+            // Qt's PNG reader loses a palette's transparency (tRNS) when it
+            // scales a palette image down by much, so such an image is read
+            // at full size and scaled here: every size then shows the same
+            // see-through pixels.
+            const bool scaleAfterwards = out != crop.size() && reader.imageFormat() == QImage::Format_Indexed8;
+            if (out != crop.size() && !scaleAfterwards)
+                reader.setScaledSize(out);
+            ok = reader.read(&into);
+            if (ok && scaleAfterwards) {
+                into.convertTo(into.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+                into = into.scaled(out, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            }
+            // The decoder scales by halves first; past the budget, that step
+            // may itself be too large: ask for less.
+            for (int retry = 0; !ok && native && imageBytes(stored) > budget && retry < 3; ++retry) {
+                s /= 2;
+                out = scaled(s);
+                QImageReader again(path);
+                again.setAutoTransform(true);
+                if (crop != whole)
+                    again.setClipRect(crop);
+                again.setScaledSize(out);
+                ok = again.read(&into);
+            }
+        }
+        if (!ok && upright && PngBandReader::isPng(path)) {
+            into = PngBandReader::read(path, crop, out);
+            ok = !into.isNull();
+        }
+    }
+    if (!ok) {
+        into = QImage();
+        return false;
+    }
+    into.convertTo(into.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return !into.isNull();
+}
+
+QImage ImageLoader::decode(const QString& path, QSize fillSize)
+{
+    QImage image;
+    readToFill(path, fillSize, false, image);
     return image;
 }
 

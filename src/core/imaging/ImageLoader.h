@@ -59,6 +59,15 @@ public:
     // applied, scaled down (never up) while still covering `fillSize`, in a
     // format that paints fast. Null on failure. Thread-safe.
     static QImage decode(const QString& path, QSize fillSize);
+    // decode into `into` (its storage reused when it fits). With cropToFill,
+    // only the centred part of `fillSize`'s proportions is read (what a frame
+    // filled with the image shows; upright files only). An image whose
+    // decode would pass memoryBudget() is read scaled down by the decoder
+    // (JPEG) or in bands (PNG), and the result itself is kept within the
+    // budget. False, with `into` null, when the file cannot be read.
+    static bool readToFill(const QString& path, QSize fillSize, bool cropToFill, QImage& into);
+    // Bytes one decoded image may take: the image reader's allocation limit.
+    static qint64 memoryBudget();
     // Asks `reader` (auto-transform set) for its image scaled down, never up,
     // so that it still covers `fillSize` pixels once turned upright. A large
     // photo then decodes at the size it is needed, within the reader's

@@ -17,29 +17,23 @@ int slot(RecordType t) { return int(t); }
 
 std::unique_ptr<ModelContext> ModelContext::open(const QString& path, QString* error)
 {
-    QString reason;
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        if (error)
-            *error = QStringLiteral("the folder “%1” could not be created").arg(folder);
-        return nullptr;
+    // ":memory:" names no file; to Qt a leading ':' is a resource path.
+    if (path != QLatin1String(":memory:")) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            if (error)
+                *error = QStringLiteral("the folder “%1” could not be created").arg(folder);
+            return nullptr;
+        }
     }
-    auto store = RecordStore::open(path, &reason);
-    if (!store) {
-        if (error)
-            *error = reason;
+    // Loads at once, so that a damaged file is reported at open, not later.
+    RecordStore::Loaded loaded;
+    auto store = RecordStore::open(path, &loaded, error);
+    if (!store)
         return nullptr;
-    }
     std::unique_ptr<ModelContext> ctx(new ModelContext(std::move(store)));
     ctx->m_path = path;
-    // Load now so that a damaged file is reported at open, not later.
-    RecordStore::Loaded loaded;
-    if (!ctx->m_store->load(loaded, &reason)) {
-        if (error)
-            *error = reason;
-        return nullptr;
-    }
-    for (int t = 0; t < 6; ++t) {
+    for (int t = 0; t < RecordStore::recordTypeCount; ++t) {
         for (auto& r : loaded.records[t])
             r->m_context = ctx.get();
         ctx->m_records[t] = std::move(loaded.records[t]);

@@ -8,144 +8,469 @@
 #include "core/model/Slideshow.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <algorithm>
-#include <map>
+#include <charconv>
+#include <sqlite3.h>
 
 namespace fw {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
 constexpr int kApplicationId = 0x46524D57; // "FRMW"
+constexpr int kFirstSchemaVersion = 1;
 
-constexpr const char* kTableNames[6] = {"Asset", "Collection", "Slideshow", "Slide", "SlidePreset", "ContentTemplate"};
+using SqlValue = RecordStore::SqlValue;
+using SqlType = RecordStore::SqlType;
+using LoadState = RecordStore::LoadState;
 
-// Columns follow the records' declaration order.
-constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS "Asset" (
-  "pk" INTEGER PRIMARY KEY, "id" TEXT NOT NULL, "filename" TEXT NOT NULL, "name" TEXT NOT NULL,
-  "collection" INTEGER);
-CREATE TABLE IF NOT EXISTS "ContentTemplate" (
-  "pk" INTEGER PRIMARY KEY, "id" TEXT NOT NULL, "name" TEXT NOT NULL, "content" TEXT NOT NULL,
-  "createdAt" INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS "SlidePreset" (
-  "pk" INTEGER PRIMARY KEY, "id" TEXT NOT NULL, "name" TEXT NOT NULL, "createdAt" INTEGER NOT NULL,
-  "textX" REAL NOT NULL, "textY" REAL NOT NULL, "subtitleX" REAL NOT NULL, "subtitleY" REAL NOT NULL,
-  "textScale" REAL NOT NULL, "subtitleScale" REAL NOT NULL, "textStyle" TEXT NOT NULL,
-  "boxColorHex" TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS "Slide" (
-  "pk" INTEGER PRIMARY KEY, "id" TEXT NOT NULL, "text" TEXT NOT NULL, "subtitle" TEXT NOT NULL DEFAULT '',
-  "textStyle" TEXT NOT NULL DEFAULT 'classic', "textX" REAL NOT NULL DEFAULT 0.5,
-  "textY" REAL NOT NULL DEFAULT 0.5, "textScale" REAL NOT NULL DEFAULT 1.0,
-  "subtitleX" REAL NOT NULL DEFAULT 0.5, "subtitleY" REAL NOT NULL DEFAULT 0.8,
-  "subtitleScale" REAL NOT NULL DEFAULT 1.0, "order" INTEGER NOT NULL DEFAULT 0,
-  "boxColorHex" TEXT NOT NULL DEFAULT 'FFFFFF', "imageFilename" TEXT, "asset" INTEGER,
-  "slideshow" INTEGER, "position" INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE IF NOT EXISTS "Slideshow" (
-  "pk" INTEGER PRIMARY KEY, "id" TEXT NOT NULL, "createdAt" INTEGER NOT NULL,
-  "aspectRatio" TEXT DEFAULT '9:16', "collection" INTEGER, "batchId" TEXT, "batchName" TEXT);
-CREATE TABLE IF NOT EXISTS "Collection" (
-  "pk" INTEGER PRIMARY KEY, "id" TEXT NOT NULL, "name" TEXT NOT NULL, "createdAt" INTEGER NOT NULL);
-)sql";
+constexpr bool kWithDefault = true;
+constexpr bool kNoDefault = false;
 
-constexpr const char* kUpsertSql[6] = {
-    R"(INSERT OR REPLACE INTO "Asset" ("pk","id","filename","name","collection") VALUES (?,?,?,?,?))",
-    R"(INSERT OR REPLACE INTO "Collection" ("pk","id","name","createdAt") VALUES (?,?,?,?))",
-    R"(INSERT OR REPLACE INTO "Slideshow" ("pk","id","createdAt","aspectRatio","collection","batchId","batchName")
-       VALUES (?,?,?,?,?,?,?))",
-    R"(INSERT OR REPLACE INTO "Slide" ("pk","id","text","subtitle","textStyle","textX","textY","textScale",
-       "subtitleX","subtitleY","subtitleScale","order","boxColorHex","imageFilename","asset","slideshow","position")
-       VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?))",
-    R"(INSERT OR REPLACE INTO "SlidePreset" ("pk","id","name","createdAt","textX","textY","subtitleX","subtitleY",
-       "textScale","subtitleScale","textStyle","boxColorHex") VALUES (?,?,?,?,?,?,?,?,?,?,?,?))",
-    R"(INSERT OR REPLACE INTO "ContentTemplate" ("pk","id","name","content","createdAt") VALUES (?,?,?,?,?))",
+std::optional<QString> optionalText(const SqlValue& v)
+{
+    if (const auto* s = std::get_if<QString>(&v))
+        return *s;
+    return std::nullopt;
+}
+std::int64_t integer(const SqlValue& v)
+{
+    if (const auto* d = std::get_if<double>(&v))
+        return std::int64_t(*d);
+    const auto* i = std::get_if<std::int64_t>(&v);
+    return i ? *i : 0;
+}
+
+// How a property's value is kept in its column: the column's type, whether it
+// may be NULL, and the conversions. A to-one relationship keeps the key.
+template <typename T>
+struct StoredAs;
+template <>
+struct StoredAs<QString> {
+    static constexpr SqlType type = SqlType::text;
+    static constexpr bool optional = false;
+    static SqlValue to(const QString& v) { return v; }
+    static QString from(const SqlValue& v, const LoadState&) { return optionalText(v).value_or(QString()); }
+};
+template <>
+struct StoredAs<std::optional<QString>> {
+    static constexpr SqlType type = SqlType::text;
+    static constexpr bool optional = true;
+    static SqlValue to(const std::optional<QString>& v) { return v ? SqlValue(*v) : SqlValue(); }
+    static std::optional<QString> from(const SqlValue& v, const LoadState&) { return optionalText(v); }
+};
+template <>
+struct StoredAs<double> {
+    static constexpr SqlType type = SqlType::real;
+    static constexpr bool optional = false;
+    static SqlValue to(double v) { return v; }
+    static double from(const SqlValue& v, const LoadState&)
+    {
+        if (const auto* i = std::get_if<std::int64_t>(&v))
+            return double(*i);
+        const auto* d = std::get_if<double>(&v);
+        return d ? *d : 0.0;
+    }
+};
+template <>
+struct StoredAs<qint64> {
+    static constexpr SqlType type = SqlType::integer;
+    static constexpr bool optional = false;
+    static SqlValue to(qint64 v) { return std::int64_t(v); }
+    static qint64 from(const SqlValue& v, const LoadState&) { return integer(v); }
+};
+template <>
+struct StoredAs<QDateTime> { // milliseconds since the epoch
+    static constexpr SqlType type = SqlType::integer;
+    static constexpr bool optional = false;
+    static SqlValue to(const QDateTime& v) { return std::int64_t(v.isValid() ? v.toMSecsSinceEpoch() : 0); }
+    static QDateTime from(const SqlValue& v, const LoadState&) { return QDateTime::fromMSecsSinceEpoch(integer(v)); }
+};
+template <>
+struct StoredAs<TextStyle> { // raw value
+    static constexpr SqlType type = SqlType::text;
+    static constexpr bool optional = false;
+    static SqlValue to(TextStyle v) { return TextStyles::rawValue(v); }
+    static TextStyle from(const SqlValue& v, const LoadState&)
+    {
+        return TextStyles::fromRawValue(optionalText(v).value_or(QString())).value_or(TextStyle::classic);
+    }
+};
+template <>
+struct StoredAs<std::optional<AspectRatio>> { // raw value
+    static constexpr SqlType type = SqlType::text;
+    static constexpr bool optional = true;
+    static SqlValue to(std::optional<AspectRatio> v) { return v ? SqlValue(AspectRatios::rawValue(*v)) : SqlValue(); }
+    static std::optional<AspectRatio> from(const SqlValue& v, const LoadState&)
+    {
+        const auto raw = optionalText(v);
+        return raw ? AspectRatios::fromRawValue(*raw) : std::nullopt;
+    }
+};
+template <>
+struct StoredAs<std::optional<QUuid>> { // upper-case text form
+    static constexpr SqlType type = SqlType::text;
+    static constexpr bool optional = true;
+    static SqlValue to(const std::optional<QUuid>& v) { return v ? SqlValue(uuidText(*v)) : SqlValue(); }
+    static std::optional<QUuid> from(const SqlValue& v, const LoadState&)
+    {
+        const auto raw = optionalText(v);
+        return raw ? std::optional<QUuid>(QUuid::fromString(*raw)) : std::nullopt;
+    }
+};
+template <typename X>
+struct StoredAs<std::shared_ptr<X>> { // the "pk" of the record referred to
+    static constexpr SqlType type = SqlType::integer;
+    static constexpr bool optional = true;
+    static SqlValue to(const std::shared_ptr<X>& r)
+    {
+        if (!r || r->persistentId() == 0 || r->isDeleted())
+            return {};
+        return std::int64_t(r->persistentId());
+    }
+    static std::shared_ptr<X> from(const SqlValue& v, const LoadState& state)
+    {
+        return std::static_pointer_cast<X>(state.find(X::staticType, v));
+    }
 };
 
-std::int64_t toStored(const QDateTime& t) { return t.isValid() ? t.toMSecsSinceEpoch() : 0; }
-QDateTime fromStored(std::int64_t ms) { return QDateTime::fromMSecsSinceEpoch(ms); }
-
-std::optional<std::int64_t> pidOf(const std::shared_ptr<Record>& r)
+// The column of the property read by `get` and written by `set`.
+template <typename R, typename V, typename A>
+RecordStore::Column column(Property property, bool hasDefault, V (R::*get)() const, void (R::*set)(A))
 {
-    if (!r || r->persistentId() == 0 || r->isDeleted())
-        return std::nullopt;
-    return r->persistentId();
+    using Stored = StoredAs<std::decay_t<V>>;
+    return {QString::fromLatin1(propertyName(property)),
+            property,
+            Stored::type,
+            Stored::optional,
+            hasDefault,
+            [get](const Record& r) { return Stored::to((static_cast<const R&>(r).*get)()); },
+            [set](Record& r, const SqlValue& v, LoadState& state) {
+                (static_cast<R&>(r).*set)(Stored::from(v, state));
+            }};
+}
+
+template <typename R>
+RecordStore::Table table(const char* name, std::vector<RecordStore::Column> columns)
+{
+    return {R::staticType, QString::fromLatin1(name), std::move(columns),
+            [](QUuid id) -> std::shared_ptr<Record> { return std::make_shared<R>(id); }};
+}
+
+QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+QString sqlLiteral(const SqlValue& v)
+{
+    if (const auto* s = std::get_if<QString>(&v))
+        return QLatin1Char('\'') + QString(*s).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    if (const auto* i = std::get_if<std::int64_t>(&v))
+        return QString::number(*i);
+    if (const auto* d = std::get_if<double>(&v)) {
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, *d).ptr; // shortest exact form
+        return QString::fromLatin1(buffer, int(end - buffer));
+    }
+    return QStringLiteral("NULL");
+}
+
+const char* sqlTypeName(SqlType type)
+{
+    switch (type) {
+    case SqlType::integer:
+        return "INTEGER";
+    case SqlType::real:
+        return "REAL";
+    case SqlType::text:
+        return "TEXT";
+    }
+    return "";
+}
+
+SqlValue columnValue(const SqliteStatement& st, int index, SqlType type)
+{
+    if (st.isNull(index))
+        return {};
+    switch (type) {
+    case SqlType::integer:
+        return st.int64(index);
+    case SqlType::real:
+        return st.real(index);
+    case SqlType::text:
+        return st.text(index);
+    }
+    return {};
+}
+
+void bindValue(SqliteStatement& st, int index, const SqlValue& v)
+{
+    std::visit(
+        [&](const auto& x) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::monostate>)
+                st.bindNull(index);
+            else
+                st.bind(index, x);
+        },
+        v);
+}
+
+QByteArray columnList(const RecordStore::Table& t)
+{
+    QString list = QStringLiteral("\"pk\",\"id\"");
+    for (const auto& c : t.columns)
+        list += QLatin1Char(',') + quoted(c.name);
+    return list.toUtf8();
+}
+
+std::nullptr_t refuse(QString* error, const QString& reason)
+{
+    if (error)
+        *error = reason;
+    return nullptr;
 }
 
 } // namespace
 
+std::shared_ptr<Record> RecordStore::LoadState::find(RecordType type, const SqlValue& key) const
+{
+    const auto* k = std::get_if<std::int64_t>(&key);
+    if (!k)
+        return nullptr;
+    const auto& loaded = byKey[int(type)];
+    const auto it = loaded.find(*k);
+    return it == loaded.end() ? nullptr : it->second;
+}
+
+const std::vector<RecordStore::Table>& RecordStore::tables()
+{
+    using P = Property;
+    // Columns in declaration order; only Slide and Slideshow declare defaults.
+    static const std::vector<Table> list{
+        table<Collection>("Collection",
+                          {
+                              column(P::name, kNoDefault, &Collection::name, &Collection::setName),
+                              column(P::createdAt, kNoDefault, &Collection::createdAt, &Collection::setCreatedAt),
+                          }),
+        table<Asset>("Asset",
+                     {
+                         column(P::filename, kNoDefault, &Asset::filename, &Asset::setFilename),
+                         column(P::name, kNoDefault, &Asset::name, &Asset::setName),
+                         column(P::collection, kNoDefault, &Asset::collection, &Asset::setCollection),
+                     }),
+        table<Slide>(
+            "Slide",
+            {
+                column(P::text, kNoDefault, &Slide::text, &Slide::setText),
+                column(P::subtitle, kWithDefault, &Slide::subtitle, &Slide::setSubtitle),
+                column(P::textStyle, kWithDefault, &Slide::textStyle, &Slide::setTextStyle),
+                column(P::textX, kWithDefault, &Slide::textX, &Slide::setTextX),
+                column(P::textY, kWithDefault, &Slide::textY, &Slide::setTextY),
+                column(P::textScale, kWithDefault, &Slide::textScale, &Slide::setTextScale),
+                column(P::subtitleX, kWithDefault, &Slide::subtitleX, &Slide::setSubtitleX),
+                column(P::subtitleY, kWithDefault, &Slide::subtitleY, &Slide::setSubtitleY),
+                column(P::subtitleScale, kWithDefault, &Slide::subtitleScale, &Slide::setSubtitleScale),
+                column(P::order, kWithDefault, &Slide::order, &Slide::setOrder),
+                column(P::boxColorHex, kWithDefault, &Slide::boxColorHex, &Slide::setBoxColorHex),
+                column(P::imageFilename, kNoDefault, &Slide::imageFilename, &Slide::setImageFilename),
+                column(P::asset, kNoDefault, &Slide::asset, &Slide::setAsset),
+                // The slide's place in Slideshow.slides, which keeps its own sequence.
+                Column{QStringLiteral("slideshow"), P::none, SqlType::integer, true, kNoDefault,
+                       [](const Record& r) {
+                           const Slideshow* owner = static_cast<const Slide&>(r).m_owner;
+                           return owner ? SqlValue(std::int64_t(owner->persistentId())) : SqlValue();
+                       },
+                       [](Record& r, const SqlValue& v, LoadState& state) {
+                           if (const auto* key = std::get_if<std::int64_t>(&v))
+                               state.places[static_cast<Slide*>(&r)].slideshow = *key;
+                       }},
+                Column{QStringLiteral("position"), P::none, SqlType::integer, false, kWithDefault,
+                       [](const Record& r) {
+                           const auto& s = static_cast<const Slide&>(r);
+                           if (!s.m_owner)
+                               return SqlValue(std::int64_t(0));
+                           const auto& list = s.m_owner->m_slides;
+                           const auto at =
+                               std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &s; });
+                           return SqlValue(std::int64_t(at - list.begin()));
+                       },
+                       [](Record& r, const SqlValue& v, LoadState& state) {
+                           state.places[static_cast<Slide*>(&r)].position = integer(v);
+                       }},
+            }),
+        table<Slideshow>("Slideshow",
+                         {
+                             column(P::createdAt, kNoDefault, &Slideshow::createdAt, &Slideshow::setCreatedAt),
+                             column(P::aspectRatio, kWithDefault, &Slideshow::aspectRatio, &Slideshow::setAspectRatio),
+                             column(P::collection, kNoDefault, &Slideshow::collection, &Slideshow::setCollection),
+                             column(P::batchId, kNoDefault, &Slideshow::batchId, &Slideshow::setBatchId),
+                             column(P::batchName, kNoDefault, &Slideshow::batchName, &Slideshow::setBatchName),
+                         }),
+        table<SlidePreset>(
+            "SlidePreset",
+            {
+                column(P::name, kNoDefault, &SlidePreset::name, &SlidePreset::setName),
+                column(P::createdAt, kNoDefault, &SlidePreset::createdAt, &SlidePreset::setCreatedAt),
+                column(P::textX, kNoDefault, &SlidePreset::textX, &SlidePreset::setTextX),
+                column(P::textY, kNoDefault, &SlidePreset::textY, &SlidePreset::setTextY),
+                column(P::subtitleX, kNoDefault, &SlidePreset::subtitleX, &SlidePreset::setSubtitleX),
+                column(P::subtitleY, kNoDefault, &SlidePreset::subtitleY, &SlidePreset::setSubtitleY),
+                column(P::textScale, kNoDefault, &SlidePreset::textScale, &SlidePreset::setTextScale),
+                column(P::subtitleScale, kNoDefault, &SlidePreset::subtitleScale, &SlidePreset::setSubtitleScale),
+                column(P::textStyle, kNoDefault, &SlidePreset::textStyle, &SlidePreset::setTextStyle),
+                column(P::boxColorHex, kNoDefault, &SlidePreset::boxColorHex, &SlidePreset::setBoxColorHex),
+            }),
+        table<ContentTemplate>(
+            "ContentTemplate",
+            {
+                column(P::name, kNoDefault, &ContentTemplate::name, &ContentTemplate::setName),
+                column(P::content, kNoDefault, &ContentTemplate::content, &ContentTemplate::setContent),
+                column(P::createdAt, kNoDefault, &ContentTemplate::createdAt, &ContentTemplate::setCreatedAt),
+            }),
+    };
+    return list;
+}
+
+QString RecordStore::schemaSql()
+{
+    QString sql;
+    for (const Table& t : tables()) {
+        // A new record's values are the schema defaults.
+        const std::shared_ptr<Record> fresh = t.make(QUuid());
+        sql += QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\n  \"pk\" INTEGER PRIMARY KEY, \"id\" TEXT NOT NULL")
+                   .arg(quoted(t.name));
+        for (const Column& c : t.columns) {
+            sql += QStringLiteral(",\n  ") + quoted(c.name) + QLatin1Char(' ') + QLatin1String(sqlTypeName(c.type));
+            if (!c.optional)
+                sql += QStringLiteral(" NOT NULL");
+            if (c.hasDefault)
+                sql += QStringLiteral(" DEFAULT ") + sqlLiteral(c.value(*fresh));
+        }
+        sql += QStringLiteral(");\n");
+    }
+    return sql;
+}
+
+const std::vector<RecordStore::MigrationStep>& RecordStore::migrations()
+{
+    // A step per schema change after the first release, e.g. {2, R"(ALTER TABLE "Slide" ADD COLUMN ...)"},
+    // with the same change made to tables() for stores made new.
+    static const std::vector<MigrationStep> steps;
+    return steps;
+}
+
+int RecordStore::schemaVersion(const std::vector<MigrationStep>& steps)
+{
+    return steps.empty() ? kFirstSchemaVersion : steps.back().version;
+}
+
 RecordStore::RecordStore(std::unique_ptr<SqliteDatabase> db) : m_db(std::move(db)) {}
 RecordStore::~RecordStore() = default;
 
-std::unique_ptr<RecordStore> RecordStore::open(const QString& path, QString* error)
+std::unique_ptr<RecordStore> RecordStore::open(const QString& path, Loaded* out, QString* error,
+                                               const std::vector<MigrationStep>& steps)
 {
     QString reason;
     auto db = SqliteDatabase::open(path, &reason);
-    if (!db) {
-        *error = reason;
-        return nullptr;
+    if (!db)
+        return refuse(error, reason);
+    const bool onDisk = path != QLatin1String(":memory:");
+    if (onDisk) {
+        // Closing a refused file must not write it either (a checkpoint would).
+        sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // One process at a time: the lock taken by the first read is held until
+        // the store closes, so a second instance is refused instead of writing
+        // behind our back.
+        if (!db->exec("PRAGMA locking_mode=EXCLUSIVE", &reason) || !db->exec("PRAGMA synchronous=NORMAL", &reason))
+            return refuse(error, reason);
     }
-    // Read the header first: a file that is not a database fails here, before
-    // anything could be written to it.
-    auto check = db->prepare("SELECT count(*) FROM sqlite_master", &reason);
-    if (!check.isValid() || (!check.step() && check.failed())) {
-        *error = reason.isEmpty() ? db->lastError() : reason;
-        return nullptr;
-    }
-    check = SqliteStatement();
-    auto pragma = [&](const char* sql) -> std::int64_t {
-        auto st = db->prepare(sql);
-        return st.isValid() && st.step() ? st.int64(0) : -1;
-    };
-    const std::int64_t appId = pragma("PRAGMA application_id");
-    const std::int64_t version = pragma("PRAGMA user_version");
-    const std::int64_t tables = pragma("SELECT count(*) FROM sqlite_master");
-    if (appId != 0 && appId != kApplicationId) {
-        *error = QStringLiteral("the file is a database of another application");
-        return nullptr;
-    }
-    if (appId == 0 && tables > 0) {
-        *error = QStringLiteral("the file is a database that Framewright did not create");
-        return nullptr;
-    }
-    if (version > kSchemaVersion) {
-        *error = QStringLiteral("the store was written by a newer version of Framewright");
-        return nullptr;
-    }
-    if (path != QLatin1String(":memory:")) {
-        // One process at a time: the exclusive lock is held until the store closes,
-        // so a second instance is refused instead of writing behind our back.
-        if (!db->exec("PRAGMA locking_mode=EXCLUSIVE", &reason) || !db->exec("PRAGMA journal_mode=WAL", &reason) ||
-            !db->exec("PRAGMA synchronous=NORMAL", &reason) || !db->exec("BEGIN EXCLUSIVE; COMMIT;", &reason)) {
-            *error = reason;
-            return nullptr;
+    // Read the header first: a file that is not a database fails here.
+    auto read = [&](const char* sql) -> std::optional<std::int64_t> {
+        auto st = db->prepare(sql, &reason);
+        if (!st.isValid())
+            return std::nullopt;
+        if (!st.step()) {
+            reason = db->lastError();
+            return std::nullopt;
         }
+        return st.int64(0);
+    };
+    const auto tableCount = read("SELECT count(*) FROM sqlite_master");
+    if (!tableCount)
+        return refuse(error, reason);
+    const auto appId = read("PRAGMA application_id");
+    const auto version = read("PRAGMA user_version");
+    if (!appId || !version)
+        return refuse(error, reason);
+    if (*appId != 0 && *appId != kApplicationId)
+        return refuse(error, QStringLiteral("the file is a database of another application"));
+    if (*appId == 0 && *tableCount > 0)
+        return refuse(error, QStringLiteral("the file is a database that Framewright did not create"));
+    const int present = schemaVersion(steps);
+    if (*version > present)
+        return refuse(error, QStringLiteral("the store was written by a newer version of Framewright"));
+    const bool fresh = *tableCount == 0;
+    if (!fresh) {
+        // A damaged page would otherwise only show up when a read reaches it.
+        auto check = db->prepare("PRAGMA quick_check", &reason);
+        if (!check.isValid())
+            return refuse(error, reason);
+        if (!check.step())
+            return refuse(error, db->lastError());
+        const QString verdict = check.text(0);
+        if (verdict != QLatin1String("ok"))
+            return refuse(error, QString(verdict).remove(QStringLiteral("*** in database main ***")).simplified());
     }
-    if (!db->exec("BEGIN", &reason) || !db->exec(kSchema, &reason) ||
-        !db->exec(QStringLiteral("PRAGMA application_id=%1; PRAGMA user_version=%2;")
-                      .arg(kApplicationId)
-                      .arg(kSchemaVersion)
-                      .toUtf8()
-                      .constData(),
-                  &reason) ||
-        !db->exec("COMMIT", &reason)) {
-        db->exec("ROLLBACK");
-        *error = reason;
-        return nullptr;
+    if (onDisk && fresh && !db->exec("PRAGMA journal_mode=WAL", &reason))
+        return refuse(error, reason);
+
+    // Schema set-up or migration and the load in one transaction: a store
+    // that does not load whole is rolled back as it was.
+    if (!db->exec(onDisk ? "BEGIN EXCLUSIVE" : "BEGIN", &reason))
+        return refuse(error, reason);
+    const QByteArray stamp = QStringLiteral("PRAGMA application_id=%1; PRAGMA user_version=%2;")
+                                 .arg(kApplicationId)
+                                 .arg(present)
+                                 .toUtf8();
+    bool ok = true;
+    if (fresh) {
+        ok = db->exec(schemaSql().toUtf8().constData(), &reason) && db->exec(stamp.constData(), &reason);
+    } else if (*version < present) {
+        for (const MigrationStep& step : steps)
+            if (ok && step.version > *version)
+                ok = db->exec(step.sql.c_str(), &reason);
+        ok = ok && db->exec(stamp.constData(), &reason);
     }
     std::unique_ptr<RecordStore> store(new RecordStore(std::move(db)));
+    Loaded loaded;
+    ok = ok && store->load(loaded, &reason) && store->m_db->exec("COMMIT", &reason);
+    if (!ok) {
+        store->m_db->exec("ROLLBACK");
+        return refuse(error, reason);
+    }
+    if (onDisk) {
+        // A store of ours is in WAL already; one that is not is switched only now.
+        if (!store->m_db->exec("PRAGMA journal_mode=WAL", &reason))
+            return refuse(error, reason);
+        sqlite3_db_config(store->m_db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    }
     if (!store->prepareStatements(error))
         return nullptr;
+    if (out)
+        *out = std::move(loaded);
     return store;
 }
 
 bool RecordStore::prepareStatements(QString* error)
 {
-    for (int t = 0; t < 6; ++t) {
-        m_upsert[t] = m_db->prepare(kUpsertSql[t], error);
-        const QByteArray del = QByteArray("DELETE FROM \"") + kTableNames[t] + "\" WHERE \"pk\"=?";
-        m_delete[t] = m_db->prepare(del.constData(), error);
-        if (!m_upsert[t].isValid() || !m_delete[t].isValid())
+    for (const Table& t : tables()) {
+        const QByteArray columns = columnList(t);
+        QByteArray marks = "?,?";
+        for (size_t i = 0; i < t.columns.size(); ++i)
+            marks += ",?";
+        const QByteArray name = quoted(t.name).toUtf8();
+        const QByteArray upsert = "INSERT OR REPLACE INTO " + name + " (" + columns + ") VALUES (" + marks + ")";
+        const QByteArray remove = "DELETE FROM " + name + " WHERE \"pk\"=?";
+        m_upsert[int(t.type)] = m_db->prepare(upsert.constData(), error);
+        m_delete[int(t.type)] = m_db->prepare(remove.constData(), error);
+        if (!m_upsert[int(t.type)].isValid() || !m_delete[int(t.type)].isValid())
             return false;
     }
     return true;
@@ -153,218 +478,65 @@ bool RecordStore::prepareStatements(QString* error)
 
 bool RecordStore::load(Loaded& out, QString* error)
 {
-    auto select = [&](const char* sql) {
-        SqliteStatement st = m_db->prepare(sql, error);
-        return st;
-    };
-    auto track = [&](std::int64_t pk) { out.maxPersistentId = std::max<qint64>(out.maxPersistentId, pk); };
-    auto uuid = [](const QString& s) { return QUuid::fromString(s); };
-
-    std::map<std::int64_t, std::shared_ptr<Collection>> collections;
-    std::map<std::int64_t, std::shared_ptr<Asset>> assets;
-
-    auto st = select(R"(SELECT "pk","id","name","createdAt" FROM "Collection" ORDER BY "pk")");
-    if (!st.isValid())
-        return false;
-    while (st.step()) {
-        auto c = std::make_shared<Collection>(uuid(st.text(1)));
-        c->m_persistentId = st.int64(0);
-        c->m_name = st.text(2);
-        c->m_createdAt = fromStored(st.int64(3));
-        collections[c->m_persistentId] = c;
-        out.records[int(RecordType::Collection)].push_back(c);
-        track(c->m_persistentId);
+    LoadState state;
+    for (const Table& t : tables()) {
+        const QByteArray sql = "SELECT " + columnList(t) + " FROM " + quoted(t.name).toUtf8() + " ORDER BY \"pk\"";
+        SqliteStatement st = m_db->prepare(sql.constData(), error);
+        if (!st.isValid())
+            return false;
+        while (st.step()) {
+            std::shared_ptr<Record> r = t.make(QUuid::fromString(st.text(1)));
+            r->m_persistentId = st.int64(0);
+            for (size_t i = 0; i < t.columns.size(); ++i)
+                t.columns[i].assign(*r, columnValue(st, int(i) + 2, t.columns[i].type), state);
+            state.byKey[int(t.type)][r->m_persistentId] = r;
+            out.maxPersistentId = std::max(out.maxPersistentId, r->m_persistentId);
+            if (t.type != RecordType::Slide) // slides are reached through their slideshow below
+                out.records[int(t.type)].push_back(r);
+        }
+        // An error is not the end of the rows: a store that does not read whole is refused.
+        if (st.failed()) {
+            if (error)
+                *error = m_db->lastError();
+            return false;
+        }
     }
 
-    st = select(R"(SELECT "pk","id","filename","name","collection" FROM "Asset" ORDER BY "pk")");
-    if (!st.isValid())
-        return false;
-    while (st.step()) {
-        auto a = std::make_shared<Asset>(uuid(st.text(1)));
-        a->m_persistentId = st.int64(0);
-        a->m_filename = st.text(2);
-        a->m_name = st.text(3);
-        if (auto c = st.optionalInt64(4); c && collections.count(*c))
-            a->m_collection = collections[*c];
-        assets[a->m_persistentId] = a;
-        out.records[int(RecordType::Asset)].push_back(a);
-        track(a->m_persistentId);
-    }
-
-    // Slides join through their slideshow; ones whose slideshow is gone are unreachable.
+    // Slideshow.slides in stored sequence; a slide whose slideshow is gone is unreachable.
     std::map<std::int64_t, std::vector<std::pair<std::int64_t, std::shared_ptr<Slide>>>> slidesByShow;
-    st = select(R"(SELECT "pk","id","text","subtitle","textStyle","textX","textY","textScale","subtitleX",
-        "subtitleY","subtitleScale","order","boxColorHex","imageFilename","asset","slideshow","position"
-        FROM "Slide" ORDER BY "pk")");
-    if (!st.isValid())
-        return false;
-    while (st.step()) {
-        auto s = std::make_shared<Slide>(uuid(st.text(1)));
-        s->m_persistentId = st.int64(0);
-        s->m_text = st.text(2);
-        s->m_subtitle = st.text(3);
-        s->m_textStyle = TextStyles::fromRawValue(st.text(4)).value_or(TextStyle::classic);
-        s->m_textX = st.real(5);
-        s->m_textY = st.real(6);
-        s->m_textScale = st.real(7);
-        s->m_subtitleX = st.real(8);
-        s->m_subtitleY = st.real(9);
-        s->m_subtitleScale = st.real(10);
-        s->m_order = st.int64(11);
-        s->m_boxColorHex = st.text(12);
-        s->m_imageFilename = st.optionalText(13);
-        if (auto a = st.optionalInt64(14); a && assets.count(*a))
-            s->m_asset = assets[*a];
-        track(s->m_persistentId);
-        if (auto show = st.optionalInt64(15))
-            slidesByShow[*show].emplace_back(st.int64(16), s);
+    for (const auto& [key, record] : state.byKey[int(RecordType::Slide)]) {
+        auto slide = std::static_pointer_cast<Slide>(record);
+        const LoadState::Place& place = state.places[slide.get()];
+        if (place.slideshow)
+            slidesByShow[*place.slideshow].emplace_back(place.position, slide);
     }
-
-    st = select(R"(SELECT "pk","id","createdAt","aspectRatio","collection","batchId","batchName"
-        FROM "Slideshow" ORDER BY "pk")");
-    if (!st.isValid())
-        return false;
-    while (st.step()) {
-        auto show = std::make_shared<Slideshow>(uuid(st.text(1)));
-        show->m_persistentId = st.int64(0);
-        show->m_createdAt = fromStored(st.int64(2));
-        const auto ratio = st.optionalText(3);
-        show->m_aspectRatio = ratio ? AspectRatios::fromRawValue(*ratio) : std::nullopt;
-        if (auto c = st.optionalInt64(4); c && collections.count(*c))
-            show->m_collection = collections[*c];
-        if (auto b = st.optionalText(5))
-            show->m_batchId = uuid(*b);
-        show->m_batchName = st.optionalText(6);
-        auto& members = slidesByShow[show->m_persistentId];
+    for (const auto& record : out.records[int(RecordType::Slideshow)]) {
+        auto& show = static_cast<Slideshow&>(*record);
+        auto& members = slidesByShow[show.m_persistentId];
         std::stable_sort(members.begin(), members.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [position, slide] : members) {
-            slide->m_owner = show.get();
-            show->m_slides.push_back(slide);
+            slide->m_owner = &show;
+            show.m_slides.push_back(slide);
             out.records[int(RecordType::Slide)].push_back(slide);
         }
-        out.records[int(RecordType::Slideshow)].push_back(show);
-        track(show->m_persistentId);
     }
     auto& slides = out.records[int(RecordType::Slide)];
-    std::sort(slides.begin(), slides.end(), [](const auto& a, const auto& b) {
-        return a->persistentId() < b->persistentId();
-    });
-
-    st = select(R"(SELECT "pk","id","name","createdAt","textX","textY","subtitleX","subtitleY","textScale",
-        "subtitleScale","textStyle","boxColorHex" FROM "SlidePreset" ORDER BY "pk")");
-    if (!st.isValid())
-        return false;
-    while (st.step()) {
-        auto p = std::make_shared<SlidePreset>(uuid(st.text(1)));
-        p->m_persistentId = st.int64(0);
-        p->m_name = st.text(2);
-        p->m_createdAt = fromStored(st.int64(3));
-        p->m_textX = st.real(4);
-        p->m_textY = st.real(5);
-        p->m_subtitleX = st.real(6);
-        p->m_subtitleY = st.real(7);
-        p->m_textScale = st.real(8);
-        p->m_subtitleScale = st.real(9);
-        p->m_textStyle = TextStyles::fromRawValue(st.text(10)).value_or(TextStyle::classic);
-        p->m_boxColorHex = st.text(11);
-        out.records[int(RecordType::SlidePreset)].push_back(p);
-        track(p->m_persistentId);
-    }
-
-    st = select(R"(SELECT "pk","id","name","content","createdAt" FROM "ContentTemplate" ORDER BY "pk")");
-    if (!st.isValid())
-        return false;
-    while (st.step()) {
-        auto t = std::make_shared<ContentTemplate>(uuid(st.text(1)));
-        t->m_persistentId = st.int64(0);
-        t->m_name = st.text(2);
-        t->m_content = st.text(3);
-        t->m_createdAt = fromStored(st.int64(4));
-        out.records[int(RecordType::ContentTemplate)].push_back(t);
-        track(t->m_persistentId);
-    }
+    std::sort(slides.begin(), slides.end(),
+              [](const auto& a, const auto& b) { return a->persistentId() < b->persistentId(); });
     return true;
 }
 
 bool RecordStore::writeRecord(Record& record)
 {
+    const Table& t = *std::find_if(tables().begin(), tables().end(),
+                                   [&](const Table& candidate) { return candidate.type == record.recordType(); });
     SqliteStatement& st = m_upsert[int(record.recordType())];
     st.reset();
     st.bind(1, std::int64_t(record.persistentId()));
     st.bind(2, uuidText(record.id()));
-    switch (record.recordType()) {
-    case RecordType::Asset: {
-        auto& a = static_cast<Asset&>(record);
-        st.bind(3, a.m_filename);
-        st.bind(4, a.m_name);
-        st.bind(5, pidOf(a.m_collection));
-        break;
-    }
-    case RecordType::Collection: {
-        auto& c = static_cast<Collection&>(record);
-        st.bind(3, c.m_name);
-        st.bind(4, toStored(c.m_createdAt));
-        break;
-    }
-    case RecordType::Slideshow: {
-        auto& s = static_cast<Slideshow&>(record);
-        st.bind(3, toStored(s.m_createdAt));
-        st.bind(4, s.m_aspectRatio ? std::optional<QString>(AspectRatios::rawValue(*s.m_aspectRatio)) : std::nullopt);
-        st.bind(5, pidOf(s.m_collection));
-        st.bind(6, s.m_batchId ? std::optional<QString>(uuidText(*s.m_batchId)) : std::nullopt);
-        st.bind(7, s.m_batchName);
-        break;
-    }
-    case RecordType::Slide: {
-        auto& s = static_cast<Slide&>(record);
-        st.bind(3, s.m_text);
-        st.bind(4, s.m_subtitle);
-        st.bind(5, TextStyles::rawValue(s.m_textStyle));
-        st.bind(6, s.m_textX);
-        st.bind(7, s.m_textY);
-        st.bind(8, s.m_textScale);
-        st.bind(9, s.m_subtitleX);
-        st.bind(10, s.m_subtitleY);
-        st.bind(11, s.m_subtitleScale);
-        st.bind(12, std::int64_t(s.m_order));
-        st.bind(13, s.m_boxColorHex);
-        st.bind(14, s.m_imageFilename);
-        st.bind(15, pidOf(s.m_asset));
-        std::int64_t position = 0;
-        if (s.m_owner) {
-            const auto& list = s.m_owner->m_slides;
-            position = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &s; }) -
-                       list.begin();
-            st.bind(16, std::int64_t(s.m_owner->persistentId()));
-        } else {
-            st.bindNull(16);
-        }
-        st.bind(17, position);
-        break;
-    }
-    case RecordType::SlidePreset: {
-        auto& p = static_cast<SlidePreset&>(record);
-        st.bind(3, p.m_name);
-        st.bind(4, toStored(p.m_createdAt));
-        st.bind(5, p.m_textX);
-        st.bind(6, p.m_textY);
-        st.bind(7, p.m_subtitleX);
-        st.bind(8, p.m_subtitleY);
-        st.bind(9, p.m_textScale);
-        st.bind(10, p.m_subtitleScale);
-        st.bind(11, TextStyles::rawValue(p.m_textStyle));
-        st.bind(12, p.m_boxColorHex);
-        break;
-    }
-    case RecordType::ContentTemplate: {
-        auto& t = static_cast<ContentTemplate&>(record);
-        st.bind(3, t.m_name);
-        st.bind(4, t.m_content);
-        st.bind(5, toStored(t.m_createdAt));
-        break;
-    }
-    }
+    for (size_t i = 0; i < t.columns.size(); ++i)
+        bindValue(st, int(i) + 3, t.columns[i].value(record));
     st.step();
     return !st.failed();
 }

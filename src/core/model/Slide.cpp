@@ -18,7 +18,7 @@ std::shared_ptr<Slide> Slide::create(const std::shared_ptr<Asset>& asset, const 
     slide->m_order = order;
     slide->m_text = text;
     slide->m_subtitle = subtitle;
-    slide->m_textStyle = textStyle;
+    slide->m_style.textStyle = textStyle;
 
     // The slide keeps its own copy, so later changes to the asset don't reach it.
     QString error;
@@ -52,16 +52,18 @@ std::optional<QString> Slide::imageURL() const
     return std::nullopt;
 }
 
-void Slide::apply(const SlidePreset& preset)
+void Slide::applyStyle(const SlideStyle& style)
 {
-    setTextX(preset.textX());
-    setTextY(preset.textY());
-    setSubtitleX(preset.subtitleX());
-    setSubtitleY(preset.subtitleY());
-    setTextScale(preset.textScale());
-    setSubtitleScale(preset.subtitleScale());
-    setTextStyle(preset.textStyle());
-    setBoxColorHex(preset.boxColorHex());
+    setTextX(style.textPos.x());
+    setTextY(style.textPos.y());
+    setSubtitleX(style.subtitlePos.x());
+    setSubtitleY(style.subtitlePos.y());
+    setTextScale(style.textScale);
+    setSubtitleScale(style.subtitleScale);
+    setTextStyle(style.textStyle);
+    setBoxColorHex(style.boxColorHex);
 }
+
+void Slide::apply(const SlidePreset& preset) { applyStyle(preset.style()); }
 
 } // namespace fw

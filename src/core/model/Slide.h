@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/Record.h"
+#include "core/model/SlideStyle.h"
 #include "core/model/TextStyle.h"
 
 #include <QString>
@@ -28,24 +29,24 @@ public:
     void setText(const QString& v) { write(m_text, v, Property::text); }
     QString subtitle() const { return m_subtitle; }
     void setSubtitle(const QString& v) { write(m_subtitle, v, Property::subtitle); }
-    TextStyle textStyle() const { return m_textStyle; }
-    void setTextStyle(TextStyle v) { write(m_textStyle, v, Property::textStyle); }
-    double textX() const { return m_textX; }
-    void setTextX(double v) { write(m_textX, v, Property::textX); }
-    double textY() const { return m_textY; }
-    void setTextY(double v) { write(m_textY, v, Property::textY); }
-    double textScale() const { return m_textScale; }
-    void setTextScale(double v) { write(m_textScale, v, Property::textScale); }
-    double subtitleX() const { return m_subtitleX; }
-    void setSubtitleX(double v) { write(m_subtitleX, v, Property::subtitleX); }
-    double subtitleY() const { return m_subtitleY; }
-    void setSubtitleY(double v) { write(m_subtitleY, v, Property::subtitleY); }
-    double subtitleScale() const { return m_subtitleScale; }
-    void setSubtitleScale(double v) { write(m_subtitleScale, v, Property::subtitleScale); }
+    TextStyle textStyle() const { return m_style.textStyle; }
+    void setTextStyle(TextStyle v) { write(m_style.textStyle, v, Property::textStyle); }
+    double textX() const { return m_style.textPos.x(); }
+    void setTextX(double v) { write(m_style.textPos.rx(), v, Property::textX); }
+    double textY() const { return m_style.textPos.y(); }
+    void setTextY(double v) { write(m_style.textPos.ry(), v, Property::textY); }
+    double textScale() const { return m_style.textScale; }
+    void setTextScale(double v) { write(m_style.textScale, v, Property::textScale); }
+    double subtitleX() const { return m_style.subtitlePos.x(); }
+    void setSubtitleX(double v) { write(m_style.subtitlePos.rx(), v, Property::subtitleX); }
+    double subtitleY() const { return m_style.subtitlePos.y(); }
+    void setSubtitleY(double v) { write(m_style.subtitlePos.ry(), v, Property::subtitleY); }
+    double subtitleScale() const { return m_style.subtitleScale; }
+    void setSubtitleScale(double v) { write(m_style.subtitleScale, v, Property::subtitleScale); }
     qint64 order() const { return m_order; }
     void setOrder(qint64 v) { write(m_order, v, Property::order); }
-    QString boxColorHex() const { return m_boxColorHex; }
-    void setBoxColorHex(const QString& v) { write(m_boxColorHex, v, Property::boxColorHex); }
+    QString boxColorHex() const { return m_style.boxColorHex; }
+    void setBoxColorHex(const QString& v) { write(m_style.boxColorHex, v, Property::boxColorHex); }
     std::optional<QString> imageFilename() const { return m_imageFilename; }
     void setImageFilename(const std::optional<QString>& v) { write(m_imageFilename, v, Property::imageFilename); }
     std::shared_ptr<Asset> asset() const { return m_asset; }
@@ -54,7 +55,13 @@ public:
     // Own copy in Documents/Slideshows, else the asset's file, else none.
     std::optional<QString> imageURL() const;
 
-    // Writes the preset's eight style fields, field by field.
+    // The eight style fields at this moment.
+    const SlideStyle& style() const { return m_style; }
+    // Writes the eight style fields one by one through their setters, in the
+    // order textX, textY, subtitleX, subtitleY, textScale, subtitleScale,
+    // textStyle, boxColorHex: observers see one change per field that differs.
+    void applyStyle(const SlideStyle& style);
+    // Writes the preset's eight style fields, as applyStyle.
     void apply(const SlidePreset& preset);
 
     explicit Slide(QUuid id) : Record(staticType, id) {}
@@ -65,15 +72,8 @@ private:
     friend class Slideshow;
     QString m_text;
     QString m_subtitle;
-    TextStyle m_textStyle = TextStyle::classic;
-    double m_textX = 0.5;
-    double m_textY = 0.5;
-    double m_textScale = 1.0;
-    double m_subtitleX = 0.5;
-    double m_subtitleY = 0.8;
-    double m_subtitleScale = 1.0;
+    SlideStyle m_style;
     qint64 m_order = 0;
-    QString m_boxColorHex = QStringLiteral("FFFFFF");
     std::optional<QString> m_imageFilename;
     std::shared_ptr<Asset> m_asset;
     // Bookkeeping for the store only: the slideshow whose slides hold this one.

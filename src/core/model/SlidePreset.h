@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/Record.h"
+#include "core/model/SlideStyle.h"
 #include "core/model/TextStyle.h"
 
 #include <QDateTime>
@@ -22,22 +23,25 @@ public:
     void setName(const QString& v) { write(m_name, v, Property::name); }
     QDateTime createdAt() const { return m_createdAt; }
     void setCreatedAt(const QDateTime& v) { write(m_createdAt, v, Property::createdAt); }
-    double textX() const { return m_textX; }
-    void setTextX(double v) { write(m_textX, v, Property::textX); }
-    double textY() const { return m_textY; }
-    void setTextY(double v) { write(m_textY, v, Property::textY); }
-    double subtitleX() const { return m_subtitleX; }
-    void setSubtitleX(double v) { write(m_subtitleX, v, Property::subtitleX); }
-    double subtitleY() const { return m_subtitleY; }
-    void setSubtitleY(double v) { write(m_subtitleY, v, Property::subtitleY); }
-    double textScale() const { return m_textScale; }
-    void setTextScale(double v) { write(m_textScale, v, Property::textScale); }
-    double subtitleScale() const { return m_subtitleScale; }
-    void setSubtitleScale(double v) { write(m_subtitleScale, v, Property::subtitleScale); }
-    TextStyle textStyle() const { return m_textStyle; }
-    void setTextStyle(TextStyle v) { write(m_textStyle, v, Property::textStyle); }
-    QString boxColorHex() const { return m_boxColorHex; }
-    void setBoxColorHex(const QString& v) { write(m_boxColorHex, v, Property::boxColorHex); }
+    double textX() const { return m_style.textPos.x(); }
+    void setTextX(double v) { write(m_style.textPos.rx(), v, Property::textX); }
+    double textY() const { return m_style.textPos.y(); }
+    void setTextY(double v) { write(m_style.textPos.ry(), v, Property::textY); }
+    double subtitleX() const { return m_style.subtitlePos.x(); }
+    void setSubtitleX(double v) { write(m_style.subtitlePos.rx(), v, Property::subtitleX); }
+    double subtitleY() const { return m_style.subtitlePos.y(); }
+    void setSubtitleY(double v) { write(m_style.subtitlePos.ry(), v, Property::subtitleY); }
+    double textScale() const { return m_style.textScale; }
+    void setTextScale(double v) { write(m_style.textScale, v, Property::textScale); }
+    double subtitleScale() const { return m_style.subtitleScale; }
+    void setSubtitleScale(double v) { write(m_style.subtitleScale, v, Property::subtitleScale); }
+    TextStyle textStyle() const { return m_style.textStyle; }
+    void setTextStyle(TextStyle v) { write(m_style.textStyle, v, Property::textStyle); }
+    QString boxColorHex() const { return m_style.boxColorHex; }
+    void setBoxColorHex(const QString& v) { write(m_style.boxColorHex, v, Property::boxColorHex); }
+
+    // The eight style fields as one value.
+    const SlideStyle& style() const { return m_style; }
 
     explicit SlidePreset(QUuid id) : Record(staticType, id) {}
 
@@ -45,14 +49,8 @@ private:
     friend class RecordStore;
     QString m_name;
     QDateTime m_createdAt;
-    double m_textX = 0;
-    double m_textY = 0;
-    double m_subtitleX = 0;
-    double m_subtitleY = 0;
-    double m_textScale = 0;
-    double m_subtitleScale = 0;
-    TextStyle m_textStyle = TextStyle::classic;
-    QString m_boxColorHex;
+    // A preset has no defaults of its own: every field is set from a slide.
+    SlideStyle m_style{TextStyle::classic, QString(), {0, 0}, 0, {0, 0}, 0};
 };
 
 } // namespace fw

@@ -73,6 +73,8 @@ void SqliteStatement::reset()
     m_failed = false;
 }
 
+bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+
 std::int64_t SqliteStatement::int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
 double SqliteStatement::real(int column) const { return sqlite3_column_double(m_stmt, column); }
 
@@ -84,14 +86,14 @@ QString SqliteStatement::text(int column) const
 
 std::optional<QString> SqliteStatement::optionalText(int column) const
 {
-    if (sqlite3_column_type(m_stmt, column) == SQLITE_NULL)
+    if (isNull(column))
         return std::nullopt;
     return text(column);
 }
 
 std::optional<std::int64_t> SqliteStatement::optionalInt64(int column) const
 {
-    if (sqlite3_column_type(m_stmt, column) == SQLITE_NULL)
+    if (isNull(column))
         return std::nullopt;
     return int64(column);
 }

@@ -36,6 +36,7 @@ public:
     bool failed() const { return m_failed; }
     void reset();
 
+    bool isNull(int column) const;
     std::int64_t int64(int column) const;
     double real(int column) const;
     QString text(int column) const;

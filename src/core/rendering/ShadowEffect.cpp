@@ -9,21 +9,22 @@
 namespace fw {
 namespace {
 
-// Box filter of the given radius along each row, zero outside.
-void boxRows(float* data, int width, int height, int radius, std::vector<float>& tmp)
+// Sums along each row over a box of the given radius, zero outside. Values
+// are whole numbers held in doubles, so every sum is exact whatever order it
+// is formed in.
+void boxRows(double* data, int width, int height, int radius, std::vector<double>& tmp)
 {
     if (radius <= 0)
         return;
     tmp.resize(static_cast<size_t>(width));
-    const float norm = 1.0f / static_cast<float>(2 * radius + 1);
     for (int y = 0; y < height; ++y) {
-        float* p = data + static_cast<ptrdiff_t>(y) * width;
-        std::memcpy(tmp.data(), p, sizeof(float) * static_cast<size_t>(width));
-        float sum = 0;
+        double* p = data + static_cast<ptrdiff_t>(y) * width;
+        std::memcpy(tmp.data(), p, sizeof(double) * static_cast<size_t>(width));
+        double sum = 0;
         for (int i = 0; i <= std::min(radius, width - 1); ++i)
             sum += tmp[static_cast<size_t>(i)];
         for (int i = 0; i < width; ++i) {
-            p[i] = sum * norm;
+            p[i] = sum;
             const int add = i + radius + 1;
             const int sub = i - radius;
             if (add < width)
@@ -34,51 +35,61 @@ void boxRows(float* data, int width, int height, int radius, std::vector<float>&
     }
 }
 
-// Box filter down each column, done row by row so memory is read in order.
-void boxColumns(float* data, int width, int height, int radius, std::vector<float>& copy, std::vector<float>& sums)
+// The same down each column, done row by row so memory is read in order.
+void boxColumns(double* data, int width, int height, int radius, std::vector<double>& copy,
+                std::vector<double>& sums)
 {
     if (radius <= 0)
         return;
     const size_t w = static_cast<size_t>(width);
     copy.assign(data, data + w * static_cast<size_t>(height));
-    sums.assign(w, 0.0f);
-    const float norm = 1.0f / static_cast<float>(2 * radius + 1);
+    sums.assign(w, 0.0);
     for (int y = 0; y <= std::min(radius, height - 1); ++y) {
-        const float* row = copy.data() + static_cast<size_t>(y) * w;
+        const double* row = copy.data() + static_cast<size_t>(y) * w;
         for (size_t x = 0; x < w; ++x)
             sums[x] += row[x];
     }
     for (int y = 0; y < height; ++y) {
-        float* out = data + static_cast<size_t>(y) * w;
+        double* out = data + static_cast<size_t>(y) * w;
         for (size_t x = 0; x < w; ++x)
-            out[x] = sums[x] * norm;
+            out[x] = sums[x];
         const int add = y + radius + 1;
         const int sub = y - radius;
         if (add < height) {
-            const float* row = copy.data() + static_cast<size_t>(add) * w;
+            const double* row = copy.data() + static_cast<size_t>(add) * w;
             for (size_t x = 0; x < w; ++x)
                 sums[x] += row[x];
         }
         if (sub >= 0) {
-            const float* row = copy.data() + static_cast<size_t>(sub) * w;
+            const double* row = copy.data() + static_cast<size_t>(sub) * w;
             for (size_t x = 0; x < w; ++x)
                 sums[x] -= row[x];
         }
     }
 }
 
-// A sampled Gaussian (for small deviations, where boxes are too coarse).
-void kernelBlur(float* data, int width, int height, const std::vector<float>& kernel, std::vector<float>& copy)
+// A sampled Gaussian in whole-number weights (for small deviations, where
+// boxes are too coarse).
+std::vector<double> smallKernel(double sigma)
+{
+    const int r = static_cast<int>(std::ceil(3.0 * sigma));
+    std::vector<double> kernel(static_cast<size_t>(2 * r + 1));
+    for (int i = -r; i <= r; ++i)
+        kernel[static_cast<size_t>(i + r)] = std::round(4096.0 * std::exp(-(i * i) / (2.0 * sigma * sigma)));
+    return kernel;
+}
+
+void kernelBlur(double* data, int width, int height, const std::vector<double>& kernel, std::vector<double>& copy)
 {
     const int r = static_cast<int>(kernel.size() / 2);
     const size_t w = static_cast<size_t>(width);
     copy.assign(data, data + w * static_cast<size_t>(height));
     // Rows.
     for (int y = 0; y < height; ++y) {
-        const float* in = copy.data() + static_cast<size_t>(y) * w;
-        float* out = data + static_cast<size_t>(y) * w;
+        const double* in = copy.data() + static_cast<size_t>(y) * w;
+        double* out = data + static_cast<size_t>(y) * w;
         for (int x = 0; x < width; ++x) {
-            float sum = 0;
+            double sum = 0;
             const int lo = std::max(0, x - r);
             const int hi = std::min(width - 1, x + r);
             for (int j = lo; j <= hi; ++j)
@@ -89,13 +100,13 @@ void kernelBlur(float* data, int width, int height, const std::vector<float>& ke
     // Columns, row by row.
     copy.assign(data, data + w * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
-        float* out = data + static_cast<size_t>(y) * w;
-        std::fill(out, out + w, 0.0f);
+        double* out = data + static_cast<size_t>(y) * w;
+        std::fill(out, out + w, 0.0);
         const int lo = std::max(0, y - r);
         const int hi = std::min(height - 1, y + r);
         for (int j = lo; j <= hi; ++j) {
-            const float k = kernel[static_cast<size_t>(j - y + r)];
-            const float* in = copy.data() + static_cast<size_t>(j) * w;
+            const double k = kernel[static_cast<size_t>(j - y + r)];
+            const double* in = copy.data() + static_cast<size_t>(j) * w;
             for (size_t x = 0; x < w; ++x)
                 out[x] += in[x] * k;
         }
@@ -118,46 +129,89 @@ std::array<int, 3> boxRadii(double sigma)
     return radii;
 }
 
+constexpr double kNoBlur = 0.05;
+
+// A tint laid beneath a pixel, shared by castShadow and fillUnder so the two
+// meet without a seam.
+struct Tint {
+    float a, r, g, b;
+    explicit Tint(const QColor& color)
+    {
+        const QColor rgb = color.toRgb();
+        a = static_cast<float>(rgb.alphaF());
+        r = static_cast<float>(rgb.red());
+        g = static_cast<float>(rgb.green());
+        b = static_cast<float>(rgb.blue());
+    }
+    // `coverage` 0..1: how much of the shadow's colour lies under d.
+    void under(QRgb& d, double coverage) const
+    {
+        const int da = qAlpha(d);
+        const float c = static_cast<float>(std::clamp(coverage, 0.0, 1.0)) * a;
+        if (c <= 0.0f)
+            return;
+        const float k = c * static_cast<float>(255 - da) / 255.0f;
+        d = qRgba(qRed(d) + static_cast<int>(r * k + 0.5f), qGreen(d) + static_cast<int>(g * k + 0.5f),
+                  qBlue(d) + static_cast<int>(b * k + 0.5f), da + static_cast<int>(255.0f * k + 0.5f));
+    }
+};
+
+int floorDiv(int a, int b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// One region's shadow field: alpha sums on a grid of f × f pixels anchored at
+// the image's origin, blurred.
+struct Field {
+    QRect region;
+    int sx0 = 0, sy0 = 0, sw = 0, sh = 0;
+    std::vector<double> alpha;
+};
+
 } // namespace
 
-void ShadowEffect::blur(float* data, int width, int height, double sigma)
+double ShadowEffect::blurScale(double sigma)
 {
-    if (sigma <= 0.05 || width <= 0 || height <= 0)
-        return;
-    std::vector<float> copy;
+    if (sigma <= kNoBlur)
+        return 1.0;
     if (sigma < 2.0) {
-        const int r = static_cast<int>(std::ceil(3.0 * sigma));
-        std::vector<float> kernel(static_cast<size_t>(2 * r + 1));
-        float total = 0;
-        for (int i = -r; i <= r; ++i) {
-            const float v = static_cast<float>(std::exp(-(i * i) / (2.0 * sigma * sigma)));
-            kernel[static_cast<size_t>(i + r)] = v;
+        double total = 0;
+        for (double v : smallKernel(sigma))
             total += v;
-        }
-        for (float& v : kernel)
-            v /= total;
-        kernelBlur(data, width, height, kernel, copy);
+        return total * total;
+    }
+    double scale = 1.0;
+    for (int radius : boxRadii(sigma))
+        scale *= double(2 * radius + 1) * double(2 * radius + 1);
+    return scale;
+}
+
+void ShadowEffect::blur(double* data, int width, int height, double sigma)
+{
+    if (sigma <= kNoBlur || width <= 0 || height <= 0)
+        return;
+    std::vector<double> copy;
+    if (sigma < 2.0) {
+        kernelBlur(data, width, height, smallKernel(sigma), copy);
         return;
     }
-    std::vector<float> tmp;
+    std::vector<double> tmp;
     for (int radius : boxRadii(sigma)) {
         boxRows(data, width, height, radius, tmp);
         boxColumns(data, width, height, radius, copy, tmp);
     }
 }
 
-void ShadowEffect::fillUnder(QImage& image, const QColor& color, float coverage, const QRect& region)
+void ShadowEffect::fillUnder(QImage& image, const QColor& color, int alpha, const QRect& region)
 {
     const QRect r = region.intersected(image.rect());
-    if (color.alpha() == 0 || coverage <= 0.0f || r.isEmpty())
+    if (color.alpha() == 0 || alpha <= 0 || r.isEmpty())
         return;
     Q_ASSERT(image.format() == QImage::Format_ARGB32_Premultiplied);
-    const QColor rgb = color.toRgb();
-    // The same arithmetic as castShadow, so the two meet without a seam.
-    const float a = std::clamp(coverage, 0.0f, 1.0f) * static_cast<float>(rgb.alphaF());
-    const float cr = static_cast<float>(rgb.red());
-    const float cg = static_cast<float>(rgb.green());
-    const float cb = static_cast<float>(rgb.blue());
+    const Tint tint(color);
+    // Exactly the value castShadow's exact sums give over an even area.
+    const double coverage = double(std::min(alpha, 255)) / 255.0;
     // Mostly one colour lies beneath: remember the last pixel worked out.
     QRgb lastIn = 0;
     QRgb lastOut = 0;
@@ -170,13 +224,9 @@ void ShadowEffect::fillUnder(QImage& image, const QColor& color, float coverage,
                 row[x] = lastOut;
                 continue;
             }
-            const int da = qAlpha(d);
             QRgb out = d;
-            if (da != 255) {
-                const float k = a * static_cast<float>(255 - da) / 255.0f;
-                out = qRgba(qRed(d) + static_cast<int>(cr * k + 0.5f), qGreen(d) + static_cast<int>(cg * k + 0.5f),
-                            qBlue(d) + static_cast<int>(cb * k + 0.5f), da + static_cast<int>(255.0f * k + 0.5f));
-            }
+            if (qAlpha(d) != 255)
+                tint.under(out, coverage);
             row[x] = out;
             lastIn = d;
             lastOut = out;
@@ -187,110 +237,114 @@ void ShadowEffect::fillUnder(QImage& image, const QColor& color, float coverage,
 
 void ShadowEffect::castShadow(QImage& image, const QColor& color, double sigma, QPointF offset, QRect region)
 {
+    if (image.isNull())
+        return;
+    castShadow(image, color, sigma, offset, std::vector<QRect>{region.isNull() ? image.rect() : region});
+}
+
+void ShadowEffect::castShadow(QImage& image, const QColor& color, double sigma, QPointF offset,
+                              const std::vector<QRect>& regions)
+{
     if (color.alpha() == 0 || image.isNull())
         return;
     Q_ASSERT(image.format() == QImage::Format_ARGB32_Premultiplied);
     const QRect bounds = image.rect();
-    region = region.isNull() ? bounds : region.intersected(bounds);
-    if (region.isEmpty())
-        return;
     sigma = std::max(sigma, 0.0);
 
     // Wide blurs are smooth, so they are worked out on a coarser grid of f × f
     // pixels and sampled back bilinearly.
     const int f = sigma >= 6.0 ? std::min(8, static_cast<int>(sigma / 3.0)) : 1;
+    const double cellSigma = sigma / f;
+    // Sums are whole numbers; this turns them back into coverage 0..1.
+    const double denominator = 255.0 * f * f * blurScale(cellSigma);
+    // The blur's reach and the bilinear taps stay inside each field.
+    const int reach = static_cast<int>(std::ceil(3.0 * sigma)) + 3 * f;
+    const int ox = static_cast<int>(std::floor(offset.x()));
+    const int oy = static_cast<int>(std::floor(offset.y()));
 
-    // The source area: the region seen through the offset, widened by the blur's reach.
-    const int reach = static_cast<int>(std::ceil(3.0 * sigma)) + 2 * f;
-    const QRect wanted = region.translated(-static_cast<int>(std::floor(offset.x())),
-                                           -static_cast<int>(std::floor(offset.y())))
-                             .adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1);
-    const QRect inside = wanted.intersected(bounds);
-    if (inside.isEmpty())
-        return;
-    const int sx0 = wanted.left();
-    const int sy0 = wanted.top();
-    const int sw = (wanted.width() + f - 1) / f;
-    const int sh = (wanted.height() + f - 1) / f;
-
-    std::vector<float> alpha(static_cast<size_t>(sw) * static_cast<size_t>(sh), 0.0f);
-    const float cellNorm = 1.0f / (255.0f * static_cast<float>(f * f));
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        float* out = alpha.data() + static_cast<ptrdiff_t>((y - sy0) / f) * sw;
-        if (f == 1) {
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                out[x - sx0] = static_cast<float>(qAlpha(row[x])) * cellNorm;
-        } else {
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                out[(x - sx0) / f] += static_cast<float>(qAlpha(row[x])) * cellNorm;
-        }
-    }
-    blur(alpha.data(), sw, sh, sigma / f);
-
-    const QColor rgb = color.toRgb();
-    const float ca = static_cast<float>(rgb.alphaF());
-    const float cr = static_cast<float>(rgb.red());
-    const float cg = static_cast<float>(rgb.green());
-    const float cb = static_cast<float>(rgb.blue());
-    auto blend = [&](QRgb& d, float a) {
-        const int da = qAlpha(d);
-        a = std::clamp(a, 0.0f, 1.0f) * ca;
-        if (a <= 0.0f)
-            return;
-        const float k = a * static_cast<float>(255 - da) / 255.0f;
-        d = qRgba(qRed(d) + static_cast<int>(cr * k + 0.5f), qGreen(d) + static_cast<int>(cg * k + 0.5f),
-                  qBlue(d) + static_cast<int>(cb * k + 0.5f), da + static_cast<int>(255.0f * k + 0.5f));
-    };
-    // The margins of `wanted` keep every tap below inside the field.
-    const size_t stride = static_cast<size_t>(sw);
-    auto at = [&](int cx, int cy) { return alpha[static_cast<size_t>(cy) * stride + static_cast<size_t>(cx)]; };
-
-    if (f == 1) {
-        // Pixel (x, y) shows the content at (x, y) - offset.
-        const int ox = static_cast<int>(std::floor(offset.x()));
-        const int oy = static_cast<int>(std::floor(offset.y()));
-        const float fx = static_cast<float>(offset.x() - ox);
-        const float fy = static_cast<float>(offset.y() - oy);
-        const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
-        for (int y = region.top(); y <= region.bottom(); ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            const int cy = y - oy - sy0;
-            for (int x = region.left(); x <= region.right(); ++x) {
-                if (qAlpha(row[x]) == 255)
-                    continue;
-                const int cx = x - ox - sx0;
-                blend(row[x], w00 * at(cx, cy) + w10 * at(cx - 1, cy) + w01 * at(cx, cy - 1) +
-                                  w11 * at(cx - 1, cy - 1));
+    // Every field is read before any pixel is written.
+    std::vector<Field> fields;
+    for (const QRect& r : regions) {
+        Field field;
+        field.region = r.intersected(bounds);
+        if (field.region.isEmpty())
+            continue;
+        const QRect wanted =
+            field.region.translated(-ox, -oy).adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1);
+        const QRect inside = wanted.intersected(bounds);
+        if (inside.isEmpty())
+            continue;
+        field.sx0 = floorDiv(wanted.left(), f) * f;
+        field.sy0 = floorDiv(wanted.top(), f) * f;
+        field.sw = (wanted.right() + 1 - field.sx0 + f - 1) / f;
+        field.sh = (wanted.bottom() + 1 - field.sy0 + f - 1) / f;
+        field.alpha.assign(static_cast<size_t>(field.sw) * static_cast<size_t>(field.sh), 0.0);
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            double* out = field.alpha.data() + static_cast<ptrdiff_t>((y - field.sy0) / f) * field.sw;
+            if (f == 1) {
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    out[x - field.sx0] = static_cast<double>(qAlpha(row[x]));
+            } else {
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    out[(x - field.sx0) / f] += static_cast<double>(qAlpha(row[x]));
             }
         }
-        return;
+        blur(field.alpha.data(), field.sw, field.sh, cellSigma);
+        fields.push_back(std::move(field));
     }
-    // Cell centres sit at (i + 0.5) × f - 0.5 in source pixels; the columns'
-    // cells and weights are the same on every row.
-    const int rw = region.width();
-    std::vector<int> iu(static_cast<size_t>(rw));
-    std::vector<float> fu(static_cast<size_t>(rw));
-    for (int x = 0; x < rw; ++x) {
-        const double cu = (region.left() + x - offset.x() - sx0 + 0.5) / f - 0.5;
-        iu[static_cast<size_t>(x)] = static_cast<int>(std::floor(cu));
-        fu[static_cast<size_t>(x)] = static_cast<float>(cu - std::floor(cu));
-    }
-    for (int y = region.top(); y <= region.bottom(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y)) + region.left();
-        const double cv = (y - offset.y() - sy0 + 0.5) / f - 0.5;
-        const int iv = static_cast<int>(std::floor(cv));
-        const float fv = static_cast<float>(cv - iv);
-        const float* r0 = alpha.data() + static_cast<size_t>(iv) * stride;
-        const float* r1 = r0 + stride;
+
+    const Tint tint(color);
+    for (const Field& field : fields) {
+        const QRect& region = field.region;
+        const size_t stride = static_cast<size_t>(field.sw);
+        const double* alpha = field.alpha.data();
+        auto at = [&](int cx, int cy) { return alpha[static_cast<size_t>(cy) * stride + static_cast<size_t>(cx)]; };
+        if (f == 1) {
+            // Pixel (x, y) shows the content at (x, y) - offset.
+            const double fx = offset.x() - ox;
+            const double fy = offset.y() - oy;
+            const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
+            for (int y = region.top(); y <= region.bottom(); ++y) {
+                QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+                const int cy = y - oy - field.sy0;
+                for (int x = region.left(); x <= region.right(); ++x) {
+                    if (qAlpha(row[x]) == 255)
+                        continue;
+                    const int cx = x - ox - field.sx0;
+                    const double v = w00 * at(cx, cy) + w10 * at(cx - 1, cy) + w01 * at(cx, cy - 1) +
+                                     w11 * at(cx - 1, cy - 1);
+                    tint.under(row[x], v / denominator);
+                }
+            }
+            continue;
+        }
+        // Cell centres sit at (i + 0.5) × f - 0.5 in source pixels; the columns'
+        // cells and weights are the same on every row.
+        const int rw = region.width();
+        std::vector<int> iu(static_cast<size_t>(rw));
+        std::vector<double> fu(static_cast<size_t>(rw));
         for (int x = 0; x < rw; ++x) {
-            if (qAlpha(row[x]) == 255)
-                continue;
-            const int i = iu[static_cast<size_t>(x)];
-            const float u = fu[static_cast<size_t>(x)];
-            const float top = r0[i] + u * (r0[i + 1] - r0[i]);
-            const float bottom = r1[i] + u * (r1[i + 1] - r1[i]);
-            blend(row[x], top + fv * (bottom - top));
+            const double cu = (region.left() + x - offset.x() - field.sx0 + 0.5) / f - 0.5;
+            iu[static_cast<size_t>(x)] = static_cast<int>(std::floor(cu));
+            fu[static_cast<size_t>(x)] = cu - std::floor(cu);
+        }
+        for (int y = region.top(); y <= region.bottom(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y)) + region.left();
+            const double cv = (y - offset.y() - field.sy0 + 0.5) / f - 0.5;
+            const int iv = static_cast<int>(std::floor(cv));
+            const double fv = cv - iv;
+            const double* r0 = alpha + static_cast<size_t>(iv) * stride;
+            const double* r1 = r0 + stride;
+            for (int x = 0; x < rw; ++x) {
+                if (qAlpha(row[x]) == 255)
+                    continue;
+                const int i = iu[static_cast<size_t>(x)];
+                const double u = fu[static_cast<size_t>(x)];
+                const double top = r0[i] + u * (r0[i + 1] - r0[i]);
+                const double bottom = r1[i] + u * (r1[i + 1] - r1[i]);
+                tint.under(row[x], (top + fv * (bottom - top)) / denominator);
+            }
         }
     }
 }

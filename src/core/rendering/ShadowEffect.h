@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <vector>
 
 namespace fw {
 
@@ -24,13 +25,24 @@ public:
     // nothing.
     static void castShadow(QImage& image, const QColor& color, double sigma, QPointF offset,
                            QRect region = QRect());
+    // The same for several regions at once: every region's shadow is worked
+    // out from the content as it was before any of them was drawn, and a
+    // pixel gets the same value whichever region computes it (blur sums are
+    // exact and coarse grids are aligned to the image), so regions meet
+    // without a seam.
+    static void castShadow(QImage& image, const QColor& color, double sigma, QPointF offset,
+                           const std::vector<QRect>& regions);
 
-    // Draws, inside `region`, the shadow of content of even `coverage` (0..1)
-    // beneath it, where blurring changes nothing: `color` scaled by coverage.
-    static void fillUnder(QImage& image, const QColor& color, float coverage, const QRect& region);
+    // Draws, inside `region`, the shadow of content of even alpha `alpha`
+    // (0..255) beneath it, where blurring changes nothing: exactly what
+    // castShadow gives there.
+    static void fillUnder(QImage& image, const QColor& color, int alpha, const QRect& region);
 
-    // Blurs a w × h buffer of coverage values in place (zero outside it).
-    static void blur(float* data, int width, int height, double sigma);
+    // Blurs a w × h buffer in place (zero outside it) without normalising:
+    // integer values stay exact integers, and the result is `scale` times the
+    // Gaussian blur (scale() gives that factor for the same sigma).
+    static void blur(double* data, int width, int height, double sigma);
+    static double blurScale(double sigma);
 };
 
 } // namespace fw

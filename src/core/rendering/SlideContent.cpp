@@ -5,17 +5,14 @@
 
 namespace fw {
 
+QColor SlideContent::boxColor() const { return colorFromHex(boxColorHex); }
+
 SlideContent SlideContent::fromSlide(const Slide& slide)
 {
     SlideContent c;
+    static_cast<SlideStyle&>(c) = slide.style();
     c.text = slide.text();
     c.subtitle = slide.subtitle();
-    c.style = slide.textStyle();
-    c.textPos = QPointF(slide.textX(), slide.textY());
-    c.textScale = slide.textScale();
-    c.subtitlePos = QPointF(slide.subtitleX(), slide.subtitleY());
-    c.subtitleScale = slide.subtitleScale();
-    c.boxColor = colorFromHex(slide.boxColorHex());
     return c;
 }
 

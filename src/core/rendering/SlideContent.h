@@ -1,9 +1,8 @@
 #pragma once
 
-#include "core/model/TextStyle.h"
+#include "core/model/SlideStyle.h"
 
 #include <QColor>
-#include <QPointF>
 #include <QString>
 
 namespace fw {
@@ -13,17 +12,14 @@ class Slide;
 // What a slide picture shows besides its background, as plain values: the
 // stored slide (SlidePreviewView, export) and the generator's not-yet-made
 // slides (LiveSlideThumbnail) both fill one in.
-struct SlideContent {
+struct SlideContent : SlideStyle {
     QString text;
     QString subtitle;
-    TextStyle style = TextStyle::classic;
-    QPointF textPos{0.5, 0.5};
-    double textScale = 1.0;
-    QPointF subtitlePos{0.5, 0.8};
-    double subtitleScale = 1.0;
-    QColor boxColor = Qt::white;
 
-    // The slide's fields at this moment (box colour through colorFromHex).
+    // The box colour the painter draws (boxColorHex through colorFromHex).
+    QColor boxColor() const;
+
+    // The slide's fields at this moment.
     static SlideContent fromSlide(const Slide& slide);
 };
 

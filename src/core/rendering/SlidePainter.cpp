@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace fw {
 namespace {
@@ -20,7 +21,7 @@ QColor fallbackColor(BackgroundKind kind)
 {
     switch (kind) {
     case BackgroundKind::placeholder:
-        return SystemColors::systemGray(0.2);
+        return SystemColors::placeholderGray();
     case BackgroundKind::systemGray:
         return SystemColors::systemGray();
     case BackgroundKind::noAsset:
@@ -32,7 +33,7 @@ QColor fallbackColor(BackgroundKind kind)
 // Draws the slide with its frame's top-left corner at `origin` (pixels of
 // `target`) and `ps` pixels per point, then its shadow beneath it.
 void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, const SlideContent& content,
-                const QImage* background, BackgroundKind fallback)
+                const QImage* background, BackgroundKind fallback, TextLayerCache* cache)
 {
     const QRectF local(QPointF(0, 0), frame);
     bool opaque = false;
@@ -54,7 +55,10 @@ void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, 
             uniform = true;
         }
         const int reach = static_cast<int>(std::ceil(SlidePainter::shadowMargin() * ps));
+        // Only a see-through even fill needs to know where the text lies.
         auto addTextArea = [&](const TextBlock& block) {
+            if (opaque || !uniform)
+                return;
             textArea += p.deviceTransform()
                             .mapRect(TextBlockPainter::paintBounds(block))
                             .toAlignedRect()
@@ -63,12 +67,12 @@ void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, 
 
         TextBlock main;
         main.text = content.text;
-        main.style = content.style;
+        main.style = content.textStyle;
         main.position = content.textPos;
         main.scale = content.textScale;
         main.containerSize = frame;
-        main.boxColor = content.boxColor;
-        TextBlockPainter::paint(p, main);
+        main.boxColor = content.boxColor();
+        TextBlockPainter::paint(p, main, 1.0, QPointF(), cache);
         addTextArea(main);
         if (!content.subtitle.isEmpty()) {
             TextBlock sub = main;
@@ -76,7 +80,7 @@ void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, 
             sub.isSubtitle = true;
             sub.position = content.subtitlePos;
             sub.scale = content.subtitleScale;
-            TextBlockPainter::paint(p, sub);
+            TextBlockPainter::paint(p, sub, 1.0, QPointF(), cache);
             addTextArea(sub);
         }
 
@@ -112,37 +116,27 @@ void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, 
     const QRect bottom(all.left(), inner.bottom() + 1, all.width(), all.bottom() - inner.bottom());
     const QRect left(all.left(), inner.top(), inner.left() - all.left(), inner.height());
     const QRect right(inner.right() + 1, inner.top(), all.right() - inner.right(), inner.height());
+    std::vector<QRect> regions;
     for (const QRect& r : {top, bottom, left, right})
         if (!r.isEmpty())
-            ShadowEffect::castShadow(target, shadow, sigma, QPointF(), r);
+            regions.push_back(r);
+    // One call for all regions: each reads the slide as drawn, not the
+    // shadow another region has already laid down.
+    const QRegion nearText = opaque ? QRegion() : textArea & QRegion(inner);
+    for (const QRect& r : nearText)
+        regions.push_back(r);
+    ShadowEffect::castShadow(target, shadow, sigma, QPointF(), regions);
     if (opaque)
         return;
-    const QRegion nearText = textArea & QRegion(inner);
-    for (const QRect& r : nearText)
-        ShadowEffect::castShadow(target, shadow, sigma, QPointF(), r);
-    const float coverage = static_cast<float>(fallbackColor(fallback).alpha()) / 255.0f;
     for (const QRect& r : QRegion(inner) - nearText)
-        ShadowEffect::fillUnder(target, shadow, coverage, r);
+        ShadowEffect::fillUnder(target, shadow, fallbackColor(fallback).alpha(), r);
 }
 
 } // namespace
 
-QSizeF SlidePainter::frameRatio(AspectRatio ratio)
-{
-    switch (ratio) {
-    case AspectRatio::tiktok:
-        return QSizeF(9, 16);
-    case AspectRatio::instagram:
-        return QSizeF(4, 5);
-    case AspectRatio::square:
-        return QSizeF(1, 1);
-    }
-    return QSizeF(9, 16);
-}
-
 QRectF SlidePainter::fitFrame(const QRectF& offered, AspectRatio ratio)
 {
-    const QSizeF units = frameRatio(ratio);
+    const QSizeF units = AspectRatios::units(ratio);
     if (offered.width() <= 0 || offered.height() <= 0)
         return QRectF(offered.center(), QSizeF(0, 0));
     const double s = std::min(offered.width() / units.width(), offered.height() / units.height());
@@ -182,13 +176,13 @@ void SlidePainter::paintSlide(QPainter& painter, const QRectF& frame, const Slid
 
     QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
-    renderInto(layer, topLeft - QPointF(ox, oy), ps, frame.size(), content, background, fallback);
+    renderInto(layer, topLeft - QPointF(ox, oy), ps, frame.size(), content, background, fallback, nullptr);
 
     DevicePixels::draw(painter, QPoint(ox, oy), layer);
 }
 
 void SlidePainter::renderSlideInto(QImage& target, const QSizeF& frame, double scale, const SlideContent& content,
-                                   const QImage* background, BackgroundKind fallback)
+                                   const QImage* background, BackgroundKind fallback, TextLayerCache* textCache)
 {
     const QSize size(static_cast<int>(std::ceil(frame.width() * scale - 1e-9)),
                      static_cast<int>(std::ceil(frame.height() * scale - 1e-9)));
@@ -197,7 +191,7 @@ void SlidePainter::renderSlideInto(QImage& target, const QSizeF& frame, double s
     if (target.isNull())
         return;
     target.fill(Qt::transparent);
-    renderInto(target, QPointF(0, 0), scale, frame, content, background, fallback);
+    renderInto(target, QPointF(0, 0), scale, frame, content, background, fallback, textCache);
 }
 
 QImage SlidePainter::renderSlideImage(const QSizeF& frame, double scale, const SlideContent& content,

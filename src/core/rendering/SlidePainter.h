@@ -12,6 +12,7 @@ class QPainter;
 namespace fw {
 
 class Slide;
+class TextLayerCache;
 
 // What fills a slide's frame when no image is given to draw.
 enum class BackgroundKind {
@@ -30,8 +31,6 @@ public:
     static constexpr double shadowRadius = 2.0;    // points, no offset
     static constexpr double shadowOpacity = 0.33;  // black
 
-    // Width : height of the frame: 9 : 16, 4 : 5, 1 : 1.
-    static QSizeF frameRatio(AspectRatio ratio);
     // The largest rectangle of the ratio that fits in `offered`, centred in it.
     static QRectF fitFrame(const QRectF& offered, AspectRatio ratio);
     // Where an image of `imageSize` goes to fill `frame` keeping its proportions
@@ -51,9 +50,11 @@ public:
     // ARGB32_Premultiplied; outside the rounded corners only the faint shadow
     // is painted. `target` is reused when it already has that size and format,
     // so batch renders need no fresh buffer per slide. The frame fills the
-    // whole image; the shadow beyond it is cut off.
+    // whole image; the shadow beyond it is cut off. Text layers come from
+    // `textCache` when one is given (the same pixels either way).
     static void renderSlideInto(QImage& target, const QSizeF& frame, double scale, const SlideContent& content,
-                                const QImage* background, BackgroundKind fallback);
+                                const QImage* background, BackgroundKind fallback,
+                                TextLayerCache* textCache = nullptr);
     static QImage renderSlideImage(const QSizeF& frame, double scale, const SlideContent& content,
                                    const QImage* background, BackgroundKind fallback);
 

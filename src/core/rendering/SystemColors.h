@@ -25,5 +25,8 @@ inline QColor systemGray(double opacity)
     return c;
 }
 
+// The grey at 20 % that stands in for an image loading or unreadable.
+inline QColor placeholderGray() { return systemGray(0.2); }
+
 } // namespace SystemColors
 } // namespace fw

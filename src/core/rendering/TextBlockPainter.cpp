@@ -234,13 +234,21 @@ QRectF placed(const QRectF& r, const QSizeF& boxSize, QPointF centre, double m)
 
 QRectF TextBlockPainter::boxRect(const TextBlock& block, double liveScale, QPointF dragOffset)
 {
-    const Layout l = layout(block);
+    return boxRect(block, layout(block), liveScale, dragOffset);
+}
+
+QRectF TextBlockPainter::boxRect(const TextBlock& block, const Layout& l, double liveScale, QPointF dragOffset)
+{
     return placed(QRectF(QPointF(), l.boxSize), l.boxSize, blockCentre(block, dragOffset), block.scale * liveScale);
 }
 
 QRectF TextBlockPainter::paintBounds(const TextBlock& block, double liveScale, QPointF dragOffset)
 {
-    const Layout l = layout(block);
+    return paintBounds(block, layout(block), liveScale, dragOffset);
+}
+
+QRectF TextBlockPainter::paintBounds(const TextBlock& block, const Layout& l, double liveScale, QPointF dragOffset)
+{
     QRectF bounds(QPointF(), l.boxSize);
     const double reach = shadowReach(block.style);
     for (const QRectF& r : l.lineRects)
@@ -248,12 +256,14 @@ QRectF TextBlockPainter::paintBounds(const TextBlock& block, double liveScale, Q
     return placed(bounds, l.boxSize, blockCentre(block, dragOffset), block.scale * liveScale);
 }
 
-void TextBlockPainter::paint(QPainter& painter, const TextBlock& block, double liveScale, QPointF dragOffset)
+TextLayers TextBlockPainter::renderLayers(const QPainter& painter, const TextBlock& block, double liveScale,
+                                          QPointF dragOffset)
 {
+    TextLayers out;
     const Layout l = layout(block);
     const double m = block.scale * liveScale;
     if (!(m > 0.0) || l.lineRects.empty())
-        return;
+        return out;
     const double textScale = baseFontSize(block.containerSize.width()) / referenceSize;
     const QColor textColor = lineTextColor(block.style, block.boxColor);
     const QColor backing = lineBackground(block.style, block.isSubtitle, block.text, block.boxColor);
@@ -328,9 +338,55 @@ void TextBlockPainter::paint(QPainter& painter, const TextBlock& block, double l
             ShadowEffect::castShadow(layer, kOutline, 0, QPointF(-ps, ps));
             ShadowEffect::castShadow(layer, kOutline, ShadowEffect::sigmaForRadius(1.0) * ps, QPointF(0, 0));
         }
-
-        DevicePixels::draw(painter, QPoint(ox, oy), layer);
+        out.push_back(TextLineLayer{QPoint(ox, oy), std::move(layer)});
     }
+    return out;
+}
+
+void TextBlockPainter::drawLayers(QPainter& painter, const TextLayers& layers)
+{
+    for (const TextLineLayer& layer : layers)
+        DevicePixels::draw(painter, layer.at, layer.image);
+}
+
+QByteArray TextBlockPainter::layerKey(const QPainter& painter, const TextBlock& block, double liveScale,
+                                      QPointF dragOffset)
+{
+    // Everything renderLayers reads: the block, the gesture, the device
+    // transform and the clip that bounds the work.
+    QByteArray key;
+    const auto add = [&key](const auto& value) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    };
+    const QTransform t = painter.deviceTransform();
+    for (double v : {block.position.x(), block.position.y(), block.scale, block.containerSize.width(),
+                     block.containerSize.height(), liveScale, dragOffset.x(), dragOffset.y(), t.m11(), t.m12(),
+                     t.m21(), t.m22(), t.dx(), t.dy()})
+        add(v);
+    add(static_cast<int>(block.style));
+    add(block.isSubtitle);
+    add(block.boxColor.isValid());
+    add(block.boxColor.rgba64());
+    add(painter.hasClipping());
+    if (painter.hasClipping()) {
+        const QRectF clip = painter.clipBoundingRect();
+        for (double v : {clip.x(), clip.y(), clip.width(), clip.height()})
+            add(v);
+    }
+    key.append(reinterpret_cast<const char*>(block.text.constData()), block.text.size() * qsizetype(sizeof(QChar)));
+    return key;
+}
+
+void TextBlockPainter::paint(QPainter& painter, const TextBlock& block, double liveScale, QPointF dragOffset,
+                             TextLayerCache* cache)
+{
+    if (!cache) {
+        drawLayers(painter, renderLayers(painter, block, liveScale, dragOffset));
+        return;
+    }
+    const auto layers = cache->layers(layerKey(painter, block, liveScale, dragOffset),
+                                      [&] { return renderLayers(painter, block, liveScale, dragOffset); });
+    drawLayers(painter, *layers);
 }
 
 } // namespace fw

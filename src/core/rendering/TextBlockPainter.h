@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/model/TextStyle.h"
+#include "core/rendering/TextLayerCache.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QPointF>
@@ -69,12 +71,27 @@ public:
     static QRectF boxRect(const TextBlock& block, double liveScale = 1.0, QPointF dragOffset = QPointF());
     // Everything the block may paint (wide lines and shadows included).
     static QRectF paintBounds(const TextBlock& block, double liveScale = 1.0, QPointF dragOffset = QPointF());
+    // The same from a layout already made for `block`, so a block that only
+    // moves or scales is not laid out again.
+    static QRectF boxRect(const TextBlock& block, const Layout& layout, double liveScale, QPointF dragOffset);
+    static QRectF paintBounds(const TextBlock& block, const Layout& layout, double liveScale, QPointF dragOffset);
 
     // Paints the block with the painter's coordinates as the container's
     // (origin at its top-left, y downward). Glyphs are rasterised at the
     // painter's device resolution, so magnified and exported text stays sharp.
+    // With a cache, a block drawn before under the same transform and clip
+    // is composited from its kept layers, byte for byte as drawn afresh.
     static void paint(QPainter& painter, const TextBlock& block, double liveScale = 1.0,
-                      QPointF dragOffset = QPointF());
+                      QPointF dragOffset = QPointF(), TextLayerCache* cache = nullptr);
+
+    // The block's lines with their shadows as device-pixel layers, for the
+    // painter's transform and clip; drawLayers composites them in order.
+    static TextLayers renderLayers(const QPainter& painter, const TextBlock& block, double liveScale = 1.0,
+                                   QPointF dragOffset = QPointF());
+    static void drawLayers(QPainter& painter, const TextLayers& layers);
+    // What decides renderLayers' result, as a cache key.
+    static QByteArray layerKey(const QPainter& painter, const TextBlock& block, double liveScale = 1.0,
+                               QPointF dragOffset = QPointF());
 };
 
 } // namespace fw

@@ -104,7 +104,7 @@ void LoadedImageView::resizableLoadedImage(QPainter& painter, const QRectF& fram
 
 void LoadedImageView::grayImagePlaceholder(QPainter& painter, const QRectF& frame)
 {
-    painter.fillRect(frame, SystemColors::systemGray(0.2));
+    painter.fillRect(frame, SystemColors::placeholderGray());
 }
 
 void LoadedImageView::assetCellImage(QPainter& painter, const QRectF& frame, const LoadedImage& image,

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <cmath>
+
 namespace fw {
 
 namespace {
@@ -73,28 +75,20 @@ void TintedActionLabel::paintEvent(QPaintEvent*)
         painter.fillPath(ContinuousCorners::roundedRect(frame, cornerRadius), shade);
     }
 
-    const QFontMetrics metrics = fontMetrics();
-    const int extent = iconExtent(metrics);
-    const int textWidth = std::min(metrics.horizontalAdvance(text()), width() - extent - m_spacing);
-    const int contentWidth = extent + m_spacing + std::max(textWidth, 0);
-    const int left = (width() - contentWidth) / 2;
-    const QRect iconRect(left, (height() - extent) / 2, extent, extent);
+    const QFontMetricsF metrics(font());
+    const int extent = iconExtent(fontMetrics());
+    const qreal available = std::max<qreal>(width() - 2 * verticalPadding - extent - m_spacing, 0);
+    const qreal textWidth = std::min(std::ceil(metrics.horizontalAdvance(text())), available);
+    const qreal left = (width() - (extent + m_spacing + textWidth)) / 2;
+    const QRectF iconRect(std::round(left), (height() - extent) / 2, extent, extent);
 
     // The symbol in the foreground colour, whatever colour the theme drew it in.
-    const qreal ratio = devicePixelRatioF();
-    QImage glyph = icon().pixmap(QSize(extent, extent), ratio).toImage().convertToFormat(
-        QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter tint(&glyph);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(glyph.rect(), m_foreground);
-    }
-    painter.drawImage(QRectF(iconRect), glyph);
+    painter.drawImage(iconRect, Symbols::tinted(icon(), QSize(extent, extent), devicePixelRatioF(), m_foreground));
 
     painter.setPen(m_foreground);
-    const QRect textRect(iconRect.right() + 1 + m_spacing, 0, std::max(textWidth, 0), height());
+    const QRectF textRect(iconRect.right() + m_spacing, 0, textWidth + 1, height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(text(), Qt::ElideRight, textRect.width()));
+                     metrics.elidedText(text(), Qt::ElideRight, available));
 
     if (hasFocus()) {
         QPen ring(palette().color(QPalette::Highlight), 2);

@@ -1,11 +1,114 @@
 #include "ui/editing/DraggableTextView.h"
 
+#include "ui/common/SpringAnimation.h"
+#include "ui/editing/InPlaceTextEditor.h"
+
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace fw {
+namespace {
+
+constexpr double dragThreshold = 10.0;  // points before a press becomes a drag
+constexpr double pinchThreshold = 0.01; // smallest change of magnification shown
+constexpr double keyStep = 1.0;         // points per arrow key, 10 with Shift
+constexpr double keyScaleStep = 1.1;
+constexpr int wheelPinchEndMs = 300;    // Ctrl + wheel: a pause ends the pinch
+constexpr double springResponse = 0.3;
+constexpr double springDamping = 0.825;
+
+bool isFinitePositive(double v)
+{
+    return std::isfinite(v) && v > 0.0;
+}
+
+// Screen readers reach every keyboard action of an editable block as an
+// accessible action: edit, grow, shrink and the four moves.
+class DraggableTextAccessible : public QAccessibleWidget {
+public:
+    explicit DraggableTextAccessible(DraggableTextView* view) : QAccessibleWidget(view, QAccessible::StaticText) {}
+
+    DraggableTextView* block() const { return static_cast<DraggableTextView*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return block()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (block()->isEditable())
+            names << pressAction() << increaseAction() << decreaseAction() << moveNames();
+        return names;
+    }
+
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        if (name == pressAction())
+            return {QStringLiteral("Return"), QStringLiteral("F2")};
+        if (name == increaseAction())
+            return {QStringLiteral("Ctrl++")};
+        if (name == decreaseAction())
+            return {QStringLiteral("Ctrl+-")};
+        static const QStringList arrows{QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Up"),
+                                        QStringLiteral("Down")};
+        const qsizetype move = moveNames().indexOf(name);
+        if (move >= 0)
+            return {arrows.at(move)};
+        return QAccessibleWidget::keyBindingsForAction(name);
+    }
+
+    void doAction(const QString& name) override
+    {
+        DraggableTextView* b = block();
+        if (!b->isEditable() || b->isFocused()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        static const QPointF steps[] = {{-10, 0}, {10, 0}, {0, -10}, {0, 10}};
+        const qsizetype move = moveNames().indexOf(name);
+        if (name == pressAction())
+            b->beginEditing(std::nullopt);
+        else if (name == increaseAction())
+            b->pinchEnded(keyScaleStep);
+        else if (name == decreaseAction())
+            b->pinchEnded(1.0 / keyScaleStep);
+        else if (move >= 0)
+            b->dragEnded(steps[move]);
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+    static QStringList moveNames()
+    {
+        return {DraggableTextView::tr("Move Left"), DraggableTextView::tr("Move Right"),
+                DraggableTextView::tr("Move Up"), DraggableTextView::tr("Move Down")};
+    }
+};
+
+QAccessibleInterface* accessibleBlock(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("fw::DraggableTextView") && object && object->isWidgetType())
+        return new DraggableTextAccessible(static_cast<DraggableTextView*>(object));
+    return nullptr;
+}
+
+// In place before the first block is made: a widget announces itself to
+// accessibility while its QWidget part is being built, and the interface
+// made then is kept.
+const bool accessibleBlockInstalled = (QAccessible::installFactory(&accessibleBlock), true);
+
+} // namespace
 
 DraggableTextView::DraggableTextView(const TextBlock& block, bool isEditable, QWidget* container)
     : QWidget(container), m_block(block), m_isEditable(isEditable)
@@ -14,9 +117,22 @@ DraggableTextView::DraggableTextView(const TextBlock& block, bool isEditable, QW
     setAttribute(Qt::WA_TranslucentBackground);
     setObjectName(block.isSubtitle ? QStringLiteral("subtitleBlock") : QStringLiteral("mainTextBlock"));
     setAccessibleName(block.isSubtitle ? tr("Subtitle") : tr("Main text"));
+    setAccessibleDescription(tr("Arrow keys move, Control plus and minus resize, Return edits the text"));
+    // Focus is taken on a hit in the box only (mousePressEvent), not anywhere
+    // in the widget's paint area.
+    setFocusPolicy(isEditable ? Qt::TabFocus : Qt::NoFocus);
     if (container)
         container->installEventFilter(this);
+    m_wheelEnd.setSingleShot(true);
+    m_wheelEnd.setInterval(wheelPinchEndMs);
+    connect(&m_wheelEnd, &QTimer::timeout, this, &DraggableTextView::endWheelPinch);
     relayout();
+}
+
+DraggableTextView::~DraggableTextView()
+{
+    if (m_editor)
+        m_editor->disconnect(this);
 }
 
 bool DraggableTextView::eventFilter(QObject* watched, QEvent* event)
@@ -32,7 +148,10 @@ void DraggableTextView::setText(const QString& text)
     if (text == m_block.text)
         return;
     m_block.text = text;
-    relayout();
+    m_layout.reset();
+    contentChanged(true);
+    if (m_editor)
+        m_editor->setText(text);
 }
 
 void DraggableTextView::setStyle(TextStyle style)
@@ -40,7 +159,8 @@ void DraggableTextView::setStyle(TextStyle style)
     if (style == m_block.style)
         return;
     m_block.style = style;
-    relayout();
+    m_layout.reset();
+    contentChanged(true);
 }
 
 void DraggableTextView::setIsSubtitle(bool isSubtitle)
@@ -48,7 +168,7 @@ void DraggableTextView::setIsSubtitle(bool isSubtitle)
     if (isSubtitle == m_block.isSubtitle)
         return;
     m_block.isSubtitle = isSubtitle;
-    relayout();
+    contentChanged(false);
 }
 
 void DraggableTextView::setPosition(QPointF position)
@@ -56,7 +176,7 @@ void DraggableTextView::setPosition(QPointF position)
     if (position == m_block.position)
         return;
     m_block.position = position;
-    relayout();
+    contentChanged(true);
 }
 
 void DraggableTextView::setScale(double scale)
@@ -64,7 +184,7 @@ void DraggableTextView::setScale(double scale)
     if (scale == m_block.scale)
         return;
     m_block.scale = scale;
-    relayout();
+    contentChanged(true);
 }
 
 void DraggableTextView::setContainerSize(QSizeF size)
@@ -72,7 +192,8 @@ void DraggableTextView::setContainerSize(QSizeF size)
     if (size == m_block.containerSize)
         return;
     m_block.containerSize = size;
-    relayout();
+    m_layout.reset();
+    contentChanged(true);
 }
 
 void DraggableTextView::setBoxColor(const QColor& color)
@@ -80,14 +201,39 @@ void DraggableTextView::setBoxColor(const QColor& color)
     if (color == m_block.boxColor)
         return;
     m_block.boxColor = color;
-    update();
+    contentChanged(false);
 }
 
 void DraggableTextView::setEditable(bool editable)
 {
     m_isEditable = editable;
+    setFocusPolicy(editable ? Qt::TabFocus : Qt::NoFocus);
     if (!editable)
         endEditing();
+}
+
+void DraggableTextView::setContainerClip(const QPainterPath& path)
+{
+    m_containerClip = path;
+    update();
+}
+
+void DraggableTextView::contentChanged(bool moved)
+{
+    m_cacheValid = false;
+    if (moved)
+        relayout();
+    else
+        update();
+    if (m_editor)
+        placeEditor();
+}
+
+const TextBlockPainter::Layout& DraggableTextView::blockLayout() const
+{
+    if (!m_layout)
+        m_layout = TextBlockPainter::layout(m_block);
+    return *m_layout;
 }
 
 void DraggableTextView::dragChanged(QPointF translation)
@@ -103,19 +249,39 @@ void DraggableTextView::dragEnded(QPointF translation)
     if (m_isFocused)
         return;
     const QSizeF c = m_block.containerSize;
-    QPointF p = m_block.position;
+    const QPointF before = m_block.position;
+    QPointF p = before;
     if (c.width() > 0)
         p.setX(std::clamp((p.x() * c.width() + translation.x()) / c.width(), 0.0, 1.0));
     if (c.height() > 0)
         p.setY(std::clamp((p.y() * c.height() + translation.y()) / c.height(), 0.0, 1.0));
     m_dragOffset = QPointF();
-    relayout();
     emit positionEdited(p);
+    // Where the pointer left the block, seen from where it now rests: a host
+    // that kept its value (or a clamp at an edge) makes it spring there.
+    const QPointF left(before.x() * c.width() + translation.x(), before.y() * c.height() + translation.y());
+    const QPointF rest(m_block.position.x() * c.width(), m_block.position.y() * c.height());
+    const QPointF residual = left - rest;
+    if (std::abs(residual.x()) + std::abs(residual.y()) > 0.5 && isVisible()) {
+        if (!m_spring) {
+            m_spring = new SpringAnimation(springResponse, springDamping, this);
+            connect(m_spring, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+                m_springOffset = v.toPointF();
+                relayout();
+            });
+        }
+        m_spring->stop();
+        m_springOffset = residual;
+        m_spring->setStartValue(residual);
+        m_spring->setEndValue(QPointF());
+        m_spring->start();
+    }
+    relayout();
 }
 
 void DraggableTextView::pinchChanged(double magnification)
 {
-    if (m_isFocused)
+    if (m_isFocused || !isFinitePositive(magnification))
         return;
     m_currentScale = magnification;
     relayout();
@@ -127,19 +293,32 @@ void DraggableTextView::pinchEnded(double magnification)
         return;
     const double s = m_block.scale * magnification;
     m_currentScale = 1.0;
+    // A degenerate gesture never reaches the host.
+    if (isFinitePositive(s))
+        emit scaleEdited(s);
     relayout();
-    emit scaleEdited(s);
 }
 
-void DraggableTextView::beginEditing(QPointF point)
+void DraggableTextView::beginEditing(std::optional<QPointF> point)
 {
     if (!m_isEditable)
         return;
-    m_clickLocation = point;
-    if (!m_isFocused) {
-        m_isFocused = true;
-        emit focusChanged(true);
-    }
+    if (point)
+        m_clickLocation = point;
+    if (m_isFocused)
+        return;
+    m_isFocused = true;
+    m_pressGlobal.reset();
+    m_dragging = false;
+    if (m_spring)
+        m_spring->stop();
+    m_springOffset = QPointF();
+    m_dragOffset = QPointF();
+    m_currentScale = 1.0;
+    relayout();
+    const double m = m_block.scale;
+    showEditor(point ? std::optional<QPointF>(*point * m) : std::nullopt);
+    emit focusChanged(true);
 }
 
 void DraggableTextView::endEditing()
@@ -147,23 +326,77 @@ void DraggableTextView::endEditing()
     if (!m_isFocused)
         return;
     m_isFocused = false;
+    closeEditor();
+    update();
     emit focusChanged(false);
 }
 
 void DraggableTextView::editorTextChanged(const QString& text)
 {
-    if (m_isFocused)
-        emit textEdited(text);
+    if (!m_isFocused)
+        return;
+    emit textEdited(text);
+    // What the host kept is what the editor shows (unchanged when it took it).
+    if (m_editor)
+        m_editor->setText(m_block.text);
+}
+
+void DraggableTextView::showEditor(std::optional<QPointF> clickLocation)
+{
+    const double base = TextBlockPainter::baseFontSize(m_block.containerSize.width());
+    InPlaceTextEditor::Settings settings;
+    settings.font = TextBlockPainter::lineFont(m_block.style, base);
+    settings.textColor = Qt::transparent;
+    settings.alignment = Qt::AlignHCenter;
+    settings.insertionPointColor = TextBlockPainter::lineTextColor(m_block.style, m_block.boxColor);
+    settings.verticalPadding = TextBlockPainter::verticalPadding;
+    settings.lineSpacing = 2 * TextBlockPainter::verticalPadding + TextBlockPainter::lineSpacing;
+    settings.magnification = isFinitePositive(m_block.scale) ? m_block.scale : 1.0;
+    m_editor = new InPlaceTextEditor(m_block.text, settings, this);
+    m_editor->setDynamicHeight(m_editorHeight);
+    connect(m_editor, &InPlaceTextEditor::textEdited, this, &DraggableTextView::editorTextChanged);
+    connect(m_editor, &InPlaceTextEditor::heightMeasured, this, &DraggableTextView::setEditorHeight);
+    connect(m_editor, &InPlaceTextEditor::editingEnded, this, &DraggableTextView::endEditing);
+    // Escape gives the keyboard back to the block, which ends the editing.
+    connect(m_editor, &InPlaceTextEditor::escapePressed, this, [this] { setFocus(Qt::OtherFocusReason); });
+    placeEditor();
+    m_editor->show();
+    m_editor->setFocused(clickLocation);
+}
+
+void DraggableTextView::placeEditor()
+{
+    if (!m_editor)
+        return;
+    InPlaceTextEditor::Settings settings = m_editor->settings();
+    const double base = TextBlockPainter::baseFontSize(m_block.containerSize.width());
+    settings.font = TextBlockPainter::lineFont(m_block.style, base);
+    settings.insertionPointColor = TextBlockPainter::lineTextColor(m_block.style, m_block.boxColor);
+    settings.magnification = isFinitePositive(m_block.scale) ? m_block.scale : 1.0;
+    m_editor->setSettings(settings);
+    m_editor->setGeometry(hitArea().translated(-QPointF(pos())).toRect());
+}
+
+void DraggableTextView::closeEditor()
+{
+    if (!m_editor)
+        return;
+    InPlaceTextEditor* editor = m_editor;
+    m_editor = nullptr;
+    editor->disconnect(this);
+    editor->hide();
+    editor->deleteLater();
 }
 
 QRectF DraggableTextView::hitArea() const
 {
-    return TextBlockPainter::boxRect(m_block, m_currentScale, m_dragOffset);
+    return TextBlockPainter::boxRect(m_block, blockLayout(), m_currentScale, shownOffset());
 }
 
 void DraggableTextView::relayout()
 {
-    QRect bounds = TextBlockPainter::paintBounds(m_block, m_currentScale, m_dragOffset).toAlignedRect();
+    QRect bounds =
+        TextBlockPainter::paintBounds(m_block, blockLayout(), m_currentScale, shownOffset()).toAlignedRect();
     // The container clips its children anyway; a hugely magnified block
     // stays a widget no larger than the container.
     if (parentWidget())
@@ -171,6 +404,8 @@ void DraggableTextView::relayout()
     if (bounds != geometry())
         setGeometry(bounds);
     update();
+    if (m_editor)
+        m_editor->setGeometry(hitArea().translated(-QPointF(pos())).toRect());
 }
 
 bool DraggableTextView::hits(QPointF widgetPoint) const
@@ -178,21 +413,117 @@ bool DraggableTextView::hits(QPointF widgetPoint) const
     return hitArea().contains(widgetPoint + QPointF(pos()));
 }
 
+void DraggableTextView::ensureCache()
+{
+    if (m_cacheValid)
+        return;
+    m_cacheValid = true;
+    m_cache = QImage();
+    const QSizeF c = m_block.containerSize;
+    // Render the block where it can be seen during a drag: the container and
+    // a container's size around it.
+    QRectF area = TextBlockPainter::paintBounds(m_block, blockLayout(), 1.0, QPointF());
+    area &= QRectF(-c.width(), -c.height(), 3 * c.width(), 3 * c.height());
+    const double dpr = devicePixelRatioF();
+    const QRect device = QRectF(area.topLeft() * dpr, area.size() * dpr).toAlignedRect();
+    if (device.isEmpty())
+        return;
+    QImage image(device.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return;
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.translate(-QPointF(device.topLeft()));
+        p.scale(dpr, dpr);
+        p.setClipRect(area);
+        TextBlockPainter::paint(p, m_block);
+    }
+    image.setDevicePixelRatio(dpr);
+    m_cache = image;
+    m_cacheRect = QRectF(QPointF(device.topLeft()) / dpr, QSizeF(device.size()) / dpr);
+}
+
 void DraggableTextView::paintEvent(QPaintEvent* event)
 {
+    ensureCache();
     QPainter p(this);
-    p.setClipRect(event->rect()); // the painter then renders only what is exposed
+    p.setClipRect(event->rect());
     p.translate(-QPointF(pos()));
-    TextBlockPainter::paint(p, m_block, m_currentScale, m_dragOffset);
+    if (!m_containerClip.isEmpty())
+        p.setClipPath(m_containerClip, Qt::IntersectClip);
+    if (!m_cache.isNull()) {
+        const double dpr = devicePixelRatioF();
+        const QPointF offset = shownOffset();
+        if (m_currentScale == 1.0) {
+            // Moved by whole device pixels: the rendered block is put down as is.
+            const QPointF step(std::round(offset.x() * dpr) / dpr, std::round(offset.y() * dpr) / dpr);
+            p.drawImage(m_cacheRect.topLeft() + step, m_cache);
+        } else {
+            const QSizeF c = m_block.containerSize;
+            const QPointF centre(m_block.position.x() * c.width(), m_block.position.y() * c.height());
+            const QRectF target(centre + (m_cacheRect.topLeft() - centre) * m_currentScale + offset,
+                                m_cacheRect.size() * m_currentScale);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(target, m_cache);
+        }
+    }
+    if (hasFocus() && !m_isFocused) {
+        QPen pen(palette().color(QPalette::Highlight), 2, Qt::DashLine);
+        p.setClipping(false);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(hitArea().adjusted(1, 1, -1, -1));
+    }
 }
 
 void DraggableTextView::mousePressEvent(QMouseEvent* event)
 {
     // Outside the box the click belongs to the container.
-    if (!hits(event->position()))
+    if (!hits(event->position())) {
         event->ignore();
-    else
-        event->accept();
+        return;
+    }
+    event->accept();
+    if (m_isFocused || event->button() != Qt::LeftButton)
+        return;
+    if (focusPolicy() != Qt::NoFocus)
+        setFocus(Qt::MouseFocusReason);
+    m_pressGlobal = event->globalPosition();
+    m_dragging = false;
+}
+
+void DraggableTextView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressGlobal || m_isFocused || !(event->buttons() & Qt::LeftButton)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const QPointF translation = event->globalPosition() - *m_pressGlobal;
+    if (!m_dragging && std::hypot(translation.x(), translation.y()) < dragThreshold)
+        return;
+    if (!m_dragging && m_spring)
+        m_spring->stop();
+    if (!m_dragging)
+        m_springOffset = QPointF();
+    m_dragging = true;
+    dragChanged(translation);
+}
+
+void DraggableTextView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_pressGlobal || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const QPointF translation = event->globalPosition() - *m_pressGlobal;
+    const bool dragged = m_dragging;
+    m_pressGlobal.reset();
+    m_dragging = false;
+    if (dragged)
+        dragEnded(translation);
 }
 
 void DraggableTextView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -202,11 +533,128 @@ void DraggableTextView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     event->accept();
+    m_pressGlobal.reset();
+    m_dragging = false;
     // Into the box's own unscaled coordinates.
     const QRectF box = hitArea();
     const double m = m_block.scale * m_currentScale;
     const QPointF local = (event->position() + QPointF(pos()) - box.topLeft()) / (m > 0 ? m : 1.0);
     beginEditing(local);
+}
+
+void DraggableTextView::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier) || m_isFocused || !hits(event->position())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0.0)
+        return;
+    m_wheelMagnification *= std::pow(keyScaleStep, notches);
+    pinchChanged(m_wheelMagnification);
+    m_wheelEnd.start();
+}
+
+void DraggableTextView::endWheelPinch()
+{
+    const double magnification = m_wheelMagnification;
+    m_wheelMagnification = 1.0;
+    pinchEnded(magnification);
+}
+
+bool DraggableTextView::event(QEvent* event)
+{
+    if (event->type() == QEvent::NativeGesture) {
+        nativeGesture(static_cast<QNativeGestureEvent*>(event));
+        return event->isAccepted();
+    }
+    return QWidget::event(event);
+}
+
+void DraggableTextView::nativeGesture(QNativeGestureEvent* event)
+{
+    switch (event->gestureType()) {
+    case Qt::BeginNativeGesture:
+        m_nativePinch = false;
+        m_nativeMagnification = 1.0;
+        event->setAccepted(!m_isFocused && hits(event->position()));
+        return;
+    case Qt::ZoomNativeGesture:
+        if (m_isFocused || (!m_nativePinch && !hits(event->position()))) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        if (!m_nativePinch) {
+            m_nativePinch = true;
+            m_nativeMagnification = 1.0;
+        }
+        // The platform reports each step's change of magnification.
+        m_nativeMagnification += event->value();
+        if (std::abs(m_nativeMagnification - m_currentScale) >= pinchThreshold)
+            pinchChanged(m_nativeMagnification);
+        return;
+    case Qt::EndNativeGesture:
+        if (!m_nativePinch) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        m_nativePinch = false;
+        pinchEnded(m_nativeMagnification);
+        m_nativeMagnification = 1.0;
+        return;
+    default:
+        event->ignore();
+        return;
+    }
+}
+
+void DraggableTextView::keyPressEvent(QKeyEvent* event)
+{
+    if (m_isFocused || !m_isEditable) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const double step = (mods & Qt::ShiftModifier) ? 10 * keyStep : keyStep;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        dragEnded(QPointF(-step, 0));
+        return;
+    case Qt::Key_Right:
+        dragEnded(QPointF(step, 0));
+        return;
+    case Qt::Key_Up:
+        dragEnded(QPointF(0, -step));
+        return;
+    case Qt::Key_Down:
+        dragEnded(QPointF(0, step));
+        return;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        if (mods & Qt::ControlModifier) {
+            pinchEnded(keyScaleStep);
+            return;
+        }
+        break;
+    case Qt::Key_Minus:
+        if (mods & Qt::ControlModifier) {
+            pinchEnded(1.0 / keyScaleStep);
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        beginEditing(std::nullopt);
+        return;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace fw

@@ -2,12 +2,20 @@
 
 #include "core/rendering/TextBlockPainter.h"
 
+#include <QImage>
+#include <QPainterPath>
 #include <QPointF>
 #include <QSizeF>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 
+class QNativeGestureEvent;
+
 namespace fw {
+
+class InPlaceTextEditor;
+class SpringAnimation;
 
 // One text block (main text or subtitle) of a slide as a widget, drawn by the
 // core text-block painter. Its parent widget is the container: the parent's
@@ -15,14 +23,27 @@ namespace fw {
 // in points. The widget sizes itself to what the block paints; only the box
 // (the hit area) takes the mouse, everything else goes to the container.
 //
-// The block never writes a record: it reports what the user did through
-// textEdited, positionEdited and scaleEdited, and the host decides whether to
-// set the value back (a host that keeps its values constant simply does not).
-// A drag or pinch in progress lives in dragOffset and currentScale.
+// Bindings. The block never writes a record: it reports what the user did
+// through textEdited (every keystroke of the in-place editor), positionEdited
+// (end of a drag or an arrow-key move, clamped to 0..1) and scaleEdited (end
+// of a pinch, Ctrl + wheel or Ctrl + plus/minus; only finite positive values).
+// A host binds a value by connecting the signal to its own storage and calling
+// the setter back from that slot (directly, before the signal returns). A host
+// that keeps its values constant simply does not; the block then springs back
+// to its place, and typed characters are taken back from the editor.
+//
+// Gestures (while not editing): a drag recognised after 10 points; a pinch
+// from the trackpad's native zoom gesture or Ctrl + wheel; a double click
+// opens the in-place editor when editable. Keyboard, when focused (editable
+// blocks only): arrows move by 1 point (Shift: 10), Ctrl + plus/minus scale by
+// 10 %, Return or F2 open the editor, Escape leaves it.
 class DraggableTextView : public QWidget {
     Q_OBJECT
 public:
+    // `block` gives text, style, subtitle flag, position, scale, container
+    // size and box colour; `container` is the parent the block sits on.
     DraggableTextView(const TextBlock& block, bool isEditable, QWidget* container);
+    ~DraggableTextView() override;
 
     const TextBlock& block() const { return m_block; }
     QString text() const { return m_block.text; }
@@ -41,6 +62,9 @@ public:
     void setBoxColor(const QColor& color);
     bool isEditable() const { return m_isEditable; }
     void setEditable(bool editable);
+    // Painting is cut to this outline of the container (its rounded corners);
+    // an empty path cuts nothing but the container's rectangle.
+    void setContainerClip(const QPainterPath& path);
 
     // Transient state of gestures and in-place editing.
     QPointF dragOffset() const { return m_dragOffset; }
@@ -48,6 +72,8 @@ public:
     bool isFocused() const { return m_isFocused; }
     double editorHeight() const { return m_editorHeight; }
     std::optional<QPointF> clickLocation() const { return m_clickLocation; }
+    // The open in-place editor, or null.
+    InPlaceTextEditor* editor() const { return m_editor; }
 
     // Gesture steps, in container points. A drag's end places the centre at
     // the old centre plus the translation, each coordinate kept within 0..1,
@@ -57,12 +83,15 @@ public:
     void dragEnded(QPointF translation);
     void pinchChanged(double magnification);
     void pinchEnded(double magnification);
-    // A double click at `point` in the box's own unscaled coordinates: opens
-    // in-place editing when the block is editable, else does nothing.
-    void beginEditing(QPointF point);
+    // Opens in-place editing when the block is editable, else does nothing.
+    // `point` is a double click in the box's own unscaled coordinates (the
+    // caret goes to the character there); without one the caret goes to the
+    // end of the text.
+    void beginEditing(std::optional<QPointF> point);
+    // Closes the editor (the host's clearFirstResponder does it by taking
+    // the keyboard focus away from it).
     void endEditing();
-    // The in-place editor's reports: a keystroke's new text (reported as
-    // textEdited, for the host to set back) and its measured height.
+    // A keystroke's new text from the in-place editor.
     void editorTextChanged(const QString& text);
     void setEditorHeight(double height) { m_editorHeight = height; }
 
@@ -76,14 +105,28 @@ signals:
     void focusChanged(bool focused);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void contentChanged(bool relaidOut);
     void relayout();
+    const TextBlockPainter::Layout& blockLayout() const;
+    QPointF shownOffset() const { return m_dragOffset + m_springOffset; }
     bool hits(QPointF widgetPoint) const;
+    void ensureCache();
+    void nativeGesture(QNativeGestureEvent* event);
+    void endWheelPinch();
+    void showEditor(std::optional<QPointF> clickLocation);
+    void placeEditor();
+    void closeEditor();
 
     TextBlock m_block;
     bool m_isEditable = false;
@@ -92,6 +135,27 @@ private:
     bool m_isFocused = false;
     double m_editorHeight = 40.0;
     std::optional<QPointF> m_clickLocation;
+
+    // The block laid out once per text, style and container width.
+    mutable std::optional<TextBlockPainter::Layout> m_layout;
+    // The block at rest rendered once, then only moved (or scaled for the
+    // duration of a pinch).
+    QImage m_cache;
+    QRectF m_cacheRect; // container coordinates of the image
+    bool m_cacheValid = false;
+    QPainterPath m_containerClip;
+
+    // Gestures in progress.
+    std::optional<QPointF> m_pressGlobal;
+    bool m_dragging = false;
+    bool m_nativePinch = false;
+    double m_nativeMagnification = 1.0;
+    double m_wheelMagnification = 1.0;
+    QTimer m_wheelEnd;
+    QPointF m_springOffset;
+    SpringAnimation* m_spring = nullptr;
+
+    InPlaceTextEditor* m_editor = nullptr;
 };
 
 } // namespace fw

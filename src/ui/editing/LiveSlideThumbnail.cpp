@@ -1,6 +1,7 @@
 #include "ui/editing/LiveSlideThumbnail.h"
 
 #include "core/model/Asset.h"
+#include "core/model/ColorHex.h"
 #include "core/rendering/SlidePainter.h"
 
 #include <QPainter>
@@ -18,8 +19,8 @@ LiveSlideThumbnail::LiveSlideThumbnail(const QString& mainText, const QString& s
     setAttribute(Qt::WA_TranslucentBackground);
     m_content.text = mainText;
     m_content.subtitle = subtitle;
-    m_content.style = style;
-    m_content.boxColor = boxColor;
+    m_content.textStyle = style;
+    m_content.boxColorHex = hexFromColor(boxColor); // as the generated slide will hold it
     m_content.textPos = textPos;
     m_content.textScale = textScale;
     m_content.subtitlePos = subtitlePos;
@@ -47,7 +48,7 @@ QRectF LiveSlideThumbnail::frameRect() const
 
 QSize LiveSlideThumbnail::sizeHint() const
 {
-    const QSizeF units = SlidePainter::frameRatio(m_aspectRatio);
+    const QSizeF units = AspectRatios::units(m_aspectRatio);
     return QSize(static_cast<int>(std::ceil(120.0 * units.width() / units.height())), 120);
 }
 

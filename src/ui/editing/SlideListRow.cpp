@@ -1,5 +1,6 @@
 #include "ui/editing/SlideListRow.h"
 
+#include "core/model/AspectRatio.h"
 #include "core/model/Slide.h"
 #include "core/rendering/ContinuousCorners.h"
 #include "core/rendering/SlidePainter.h"
@@ -39,21 +40,21 @@ SlideListRow::SlideListRow(std::shared_ptr<Slide> slide, AspectRatio ratio, int 
 
 QSize SlideListRow::sizeHint() const
 {
-    const QSizeF units = SlidePainter::frameRatio(m_ratio);
+    const QSizeF units = AspectRatios::units(m_ratio);
     const int height = int(std::ceil(thumbnailWidth * units.height() / units.width()));
     return {thumbnailWidth + 2 * kMargin, height + 2 * kMargin};
 }
 
 QRectF SlideListRow::thumbnailRect() const
 {
-    const QSizeF units = SlidePainter::frameRatio(m_ratio);
+    const QSizeF units = AspectRatios::units(m_ratio);
     const QSizeF size(thumbnailWidth, thumbnailWidth * units.height() / units.width());
     return QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
 }
 
 void SlideListRow::setSelected(bool selected, bool animated)
 {
-    if (selected == m_selected && (animated || m_spring->progress() == (selected ? 1.0 : 0.0)))
+    if (selected == m_selected && (animated || m_spring->current() == (selected ? 1.0 : 0.0)))
         return;
     m_selected = selected;
     setAccessibleDescription(selected ? QStringLiteral("Selected") : QString());
@@ -65,7 +66,7 @@ void SlideListRow::setSelected(bool selected, bool animated)
 
 double SlideListRow::selection() const
 {
-    return m_spring->progress();
+    return m_spring->current();
 }
 
 void SlideListRow::keyPressEvent(QKeyEvent* event)

@@ -56,7 +56,7 @@ QRectF SlidePreviewView::frameRect() const
 
 QSize SlidePreviewView::sizeHint() const
 {
-    const QSizeF units = SlidePainter::frameRatio(m_aspectRatio);
+    const QSizeF units = AspectRatios::units(m_aspectRatio);
     return (units * (200.0 / units.height())).toSize();
 }
 

@@ -8,7 +8,10 @@
 #include "ui/common/ExportPanel.h"
 #include "ui/common/Palette.h"
 #include "ui/common/Symbols.h"
+#include "ui/editing/SlideCanvasView.h"
+#include "ui/editing/SlideInspectorView.h"
 #include "ui/editing/SlideListView.h"
+#include "ui/editing/SlideshowDetailPreviewView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -142,29 +145,44 @@ void SlideshowDetailView::prepareEditor()
     m_slideList->setSelectedIndex(m_selectedSlideIndex, false);
     if (!slides.empty())
         m_boxColor->setValue(colorFromHex(slides.front()->boxColorHex()));
+    m_preview = new SlideshowDetailPreviewView(m_slideshow, m_selectedSlideIndex, m_canvasSlot);
+    m_canvasLayout->addWidget(m_preview);
     showPanesForSelection();
 }
 
 void SlideshowDetailView::selectSlide(int index, const std::shared_ptr<Slide>& slide)
 {
-    if (index != m_selectedSlideIndex)
-        writeBackCanvas(); // the canvas of the slide left keeps nothing back
     m_selectedSlideIndex = index;
+    m_slideList->setSelectedIndex(index);
+    // A fresh canvas for the new slide; the one left writes back as it goes.
+    if (m_preview)
+        m_preview->setSelectedSlideIndex(index);
+    // The inspector takes the slide before the colour, so that the colour
+    // lands on the slide it came from.
+    showPanesForSelection();
     if (slide)
         m_boxColor->setValue(colorFromHex(slide->boxColorHex()));
-    m_slideList->setSelectedIndex(index);
-    showPanesForSelection();
     emit selectedSlideIndexChanged(index);
 }
 
 void SlideshowDetailView::showPanesForSelection()
 {
-    const int count = int(m_slideshow->slides().size());
-    m_inspectorSlot->setVisible(m_selectedSlideIndex >= 0 && m_selectedSlideIndex < count);
+    const std::shared_ptr<Slide> slide = selectedSlide();
+    m_inspectorSlot->setVisible(slide != nullptr);
+    if (!slide)
+        return;
+    if (m_inspector) {
+        m_inspector->setSlide(slide, m_slideshow);
+    } else {
+        m_inspector = new SlideInspectorView(m_context, slide, m_slideshow, m_boxColor, m_inspectorSlot);
+        m_inspectorLayout->addWidget(m_inspector);
+    }
 }
 
 void SlideshowDetailView::writeBackCanvas()
 {
+    if (m_preview && m_preview->canvas())
+        m_preview->canvas()->commitLocalEdits();
 }
 
 void SlideshowDetailView::closeEditor()

@@ -17,8 +17,10 @@ namespace fw {
 class ColorBinding;
 class ModelContext;
 class Slide;
+class SlideInspectorView;
 class SlideListView;
 class Slideshow;
+class SlideshowDetailPreviewView;
 
 // The editor sheet of one slideshow: a window-modal dialog of at least
 // 1200 × 800 titled "Edit Slideshow", with "Done" and "Export" in its
@@ -57,6 +59,10 @@ public:
     // The centre pane's and the inspector's places in the split view.
     QWidget* canvasSlot() const { return m_canvasSlot; }
     QWidget* inspectorSlot() const { return m_inspectorSlot; }
+    // The panes themselves, made as the sheet is first shown; the inspector
+    // is null until a slide is selected.
+    SlideshowDetailPreviewView* preview() const { return m_preview; }
+    SlideInspectorView* inspector() const { return m_inspector; }
     QPushButton* exportButton() const { return m_export; }
     QPushButton* doneButton() const { return m_done; }
     QToolButton* closeButton() const { return m_close; }
@@ -88,6 +94,8 @@ private:
     QVBoxLayout* m_canvasLayout = nullptr;
     QWidget* m_inspectorSlot = nullptr;
     QVBoxLayout* m_inspectorLayout = nullptr;
+    SlideshowDetailPreviewView* m_preview = nullptr;
+    SlideInspectorView* m_inspector = nullptr;
     QPushButton* m_export = nullptr;
     QPushButton* m_done = nullptr;
     QToolButton* m_close = nullptr;

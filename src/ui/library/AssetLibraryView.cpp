@@ -1,24 +1,31 @@
 #include "ui/common/ScreenHeader.h"
 #include "ui/library/AssetLibraryView.h"
 
+#include "ui/common/KeyboardContextMenu.h"
 #include "ui/library/AddAssetTile.h"
 #include "ui/library/AssetGridModel.h"
 #include "ui/library/AssetGridView.h"
+#include "core/app/Updater.h"
 #include "core/model/ModelContext.h"
 #include "core/model/PrintLine.h"
 
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace fw {
 
 namespace {
+
+const QString importFolderKey = QStringLiteral("importFolder");
 
 AssetGridView::Columns libraryColumns()
 {
@@ -52,6 +59,7 @@ AssetLibraryView::AssetLibraryView(ModelContext& context, QWidget* parent)
     m_model = new AssetGridModel(true, this);
     m_grid->setModel(m_model);
     ScreenHeader::routeContextMenus(m_grid, [this](const QPoint& at) { return contextMenuAt(at); });
+    KeyboardContextMenu::install(m_grid, [this](const QModelIndex& tile) { return m_grid->tileImageRect(tile).center(); });
     layout->addWidget(m_grid, 1);
 
     m_assets = m_context.query<Asset>({}, {}, this);
@@ -95,6 +103,17 @@ QString AssetLibraryView::imageNameFilter()
     return QStringLiteral("Images (%1)").arg(patterns.join(u' '));
 }
 
+QString AssetLibraryView::importStartFolder()
+{
+    const QString last = Updater::settings()->value(importFolderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
+}
+
 AssetLibraryView::FilePicker AssetLibraryView::systemFilePicker()
 {
     return [](QWidget* parent, std::function<void(const ImportResult&)> done) {
@@ -104,12 +123,15 @@ AssetLibraryView::FilePicker AssetLibraryView::systemFilePicker()
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::ExistingFiles);
         dialog->setNameFilter(imageNameFilter());
+        dialog->setDirectory(importStartFolder());
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done](int result) {
             ImportResult picked;
             if (result == QDialog::Accepted)
                 picked.files = dialog->selectedFiles();
+            if (!picked.files.isEmpty())
+                Updater::settings()->setValue(importFolderKey, QFileInfo(picked.files.first()).absolutePath());
             done(picked);
         });
         dialog->open();

@@ -44,6 +44,9 @@ public:
     void setFilePicker(FilePicker picker) { m_filePicker = std::move(picker); }
     // The real one: several image files of every type the image readers know.
     static FilePicker systemFilePicker();
+    // Where the real dialog opens: the folder of the last import (kept in the
+    // settings) while it exists, else the user's Pictures folder, else home.
+    static QString importStartFolder();
     // "Images (*.png *.jpg ...)" for every format QImageReader supports.
     static QString imageNameFilter();
 

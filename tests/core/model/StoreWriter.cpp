@@ -23,10 +23,12 @@ public:
         }
         m_ctx.insert(fw::Slideshow::create(slides, fw::AspectRatio::tiktok, QUuid::createUuid(),
                                            QString::number(m_n)));
-        // Also rewrite an older record in the same turn.
+        // Also rewrite the slides of an older slideshow in the same turn, all
+        // five with this turn's number, so a torn update would show.
         const auto shows = m_ctx.fetch<fw::Slideshow>();
         if (shows.size() > 1)
-            shows[size_t(m_n) % (shows.size() - 1)]->setCollection(nullptr);
+            for (const auto& slide : shows[size_t(m_n) % (shows.size() - 1)]->slides())
+                slide->setSubtitle(QString::number(m_n));
         if (m_n == 2) {
             std::puts("ready");
             std::fflush(stdout);

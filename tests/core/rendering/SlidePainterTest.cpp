@@ -1,3 +1,4 @@
+#include "core/model/ColorHex.h"
 #include "core/rendering/ContinuousCorners.h"
 #include "core/rendering/SlidePainter.h"
 #include "core/rendering/SystemColors.h"
@@ -57,7 +58,7 @@ TEST(SlideImage, PreloadedImageFillsTheFrameCentred)
 
     SlideContent content;
     content.text = QString();
-    content.style = TextStyle::modern; // an empty main text draws nothing visible
+    content.textStyle = TextStyle::modern; // an empty main text draws nothing visible
     const QImage image =
         SlidePainter::renderSlideImage(QSizeF(120, 120), 2.0, content, &photo, BackgroundKind::systemGray);
     ASSERT_EQ(image.size(), QSize(240, 240));
@@ -70,7 +71,7 @@ TEST(SlideImage, PreloadedImageFillsTheFrameCentred)
 TEST(SlideImage, FallbackBackgroundsAtTheirOpacities)
 {
     SlideContent content;
-    content.style = TextStyle::modern;
+    content.textStyle = TextStyle::modern;
     const struct {
         BackgroundKind kind;
         double opacity;
@@ -94,7 +95,7 @@ TEST(SlideImage, FallbackBackgroundsAtTheirOpacities)
 TEST(SlideImage, CornersOutsideTheRoundedOutlineHoldOnlyTheFaintShadow)
 {
     SlideContent content;
-    content.style = TextStyle::modern;
+    content.textStyle = TextStyle::modern;
     QImage photo(100, 100, QImage::Format_RGB32);
     photo.fill(Qt::white);
     const QImage image =
@@ -117,8 +118,8 @@ TEST(SlideImage, MainBlockAlwaysSubtitleOnlyWhenNotEmpty)
 {
     const QColor box(20, 160, 60);
     SlideContent content;
-    content.style = TextStyle::boxed;
-    content.boxColor = box;
+    content.textStyle = TextStyle::boxed;
+    content.boxColorHex = hexFromColor(box);
     content.text = QString(); // still a small box
     content.textPos = QPointF(0.5, 0.3);
     content.subtitlePos = QPointF(0.5, 0.7);
@@ -138,8 +139,8 @@ TEST(SlideImage, PaintingThroughAScaledPainterMatchesTheRenderedImage)
     SlideContent content;
     content.text = QStringLiteral("Same\npicture");
     content.subtitle = QStringLiteral("everywhere");
-    content.style = TextStyle::boxed;
-    content.boxColor = QColor(250, 120, 0);
+    content.textStyle = TextStyle::boxed;
+    content.boxColorHex = hexFromColor(QColor(250, 120, 0));
     const QImage rendered =
         SlidePainter::renderSlideImage(QSizeF(120, 120), 2.0, content, nullptr, BackgroundKind::systemGray);
 
@@ -166,11 +167,11 @@ TEST(SlideImage, ExportFrameOfTikTokDrawsTextAtTheCap)
 {
     SlideContent content;
     content.text = QStringLiteral("Big");
-    content.style = TextStyle::boxed;
-    content.boxColor = Qt::white;
+    content.textStyle = TextStyle::boxed;
+    content.boxColorHex = hexFromColor(Qt::white);
     TextBlock block;
     block.text = content.text;
-    block.style = content.style;
+    block.style = content.textStyle;
     block.containerSize = QSizeF(1080, 1920);
     EXPECT_DOUBLE_EQ(TextBlockPainter::baseFontSize(block.containerSize.width()), 96.0);
     const QRectF line = TextBlockPainter::layout(block).lineRects.at(0);
@@ -207,14 +208,14 @@ TEST(ContinuousCornersShape, CutsOnlyTheCornersAndFallsBackOnSmallRectangles)
 TEST(SlideImage, OverSeeThroughGreyTheTextCastsTheSlideShadowToo)
 {
     SlideContent content;
-    content.style = TextStyle::boxed;
-    content.boxColor = Qt::white;
+    content.textStyle = TextStyle::boxed;
+    content.boxColorHex = hexFromColor(Qt::white);
     content.text = QStringLiteral("Box");
     const QSizeF frame(350, 600);
     const QImage image = SlidePainter::renderSlideImage(frame, 2.0, content, nullptr, BackgroundKind::placeholder);
     TextBlock block;
     block.text = content.text;
-    block.style = content.style;
+    block.style = content.textStyle;
     block.containerSize = frame;
     const QRectF box = TextBlockPainter::boxRect(block);
     const QRectF line = TextBlockPainter::layout(block).lineRects.at(0).translated(box.topLeft());

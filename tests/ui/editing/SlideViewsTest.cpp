@@ -1,4 +1,5 @@
 #include "core/model/Asset.h"
+#include "core/model/ColorHex.h"
 #include "core/model/ImageStorage.h"
 #include "core/model/ModelContext.h"
 #include "core/model/Slide.h"
@@ -212,8 +213,8 @@ TEST_F(SlideViews, ThumbnailBackgroundsAndWidthAtTheStripHeight)
 TEST_F(SlideViews, ThumbnailShowsTheSubtitleBlockOnlyWhenItHasText)
 {
     SlideContent content;
-    content.style = TextStyle::boxed;
-    content.boxColor = QColor(255, 0, 255);
+    content.textStyle = TextStyle::boxed;
+    content.boxColorHex = hexFromColor(QColor(255, 0, 255));
     content.textPos = QPointF(0.5, 0.2);
     content.subtitlePos = QPointF(0.5, 0.8);
     LiveSlideThumbnail thumb(QString(), QString(), nullptr, TextStyle::boxed, AspectRatio::square, Qt::black,
@@ -221,10 +222,10 @@ TEST_F(SlideViews, ThumbnailShowsTheSubtitleBlockOnlyWhenItHasText)
     thumb.resize(350, 350);
     thumb.setValues(content, nullptr, AspectRatio::square);
     QImage shot = shoot(thumb);
-    EXPECT_TRUE(near(shot.pixelColor(175, 70), content.boxColor)) << "the main block is drawn even when empty";
-    EXPECT_FALSE(near(shot.pixelColor(175, 280), content.boxColor));
+    EXPECT_TRUE(near(shot.pixelColor(175, 70), content.boxColor())) << "the main block is drawn even when empty";
+    EXPECT_FALSE(near(shot.pixelColor(175, 280), content.boxColor()));
     content.subtitle = QStringLiteral("x");
     thumb.setValues(content, nullptr, AspectRatio::square);
     shot = shoot(thumb);
-    EXPECT_TRUE(near(shot.pixelColor(175 - 8, 280), content.boxColor));
+    EXPECT_TRUE(near(shot.pixelColor(175 - 8, 280), content.boxColor()));
 }

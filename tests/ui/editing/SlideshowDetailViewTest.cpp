@@ -1,7 +1,11 @@
 #include "core/export/ExportFixture.h"
 #include "core/model/ColorHex.h"
 #include "core/model/ModelContext.h"
+#include "EditingTestSupport.h"
 #include "ui/common/ColorBinding.h"
+#include "ui/editing/SlideCanvasView.h"
+#include "ui/editing/SlideInspectorView.h"
+#include "ui/editing/SlideshowDetailPreviewView.h"
 #include "ui/editing/SlideListRow.h"
 #include "ui/editing/SlideListView.h"
 #include "ui/editing/SlideshowDetailView.h"
@@ -39,8 +43,10 @@ protected:
         for (const auto& [order, hex] : slides)
             defs.push_back({order, kRed});
         auto show = makeSlideshow(defs, AspectRatio::tiktok);
-        for (std::size_t i = 0; i < slides.size(); ++i)
+        for (std::size_t i = 0; i < slides.size(); ++i) {
             show->slides()[i]->setBoxColorHex(slides[i].second);
+            show->slides()[i]->setText(QStringLiteral("Slide %1").arg(i + 1));
+        }
         m_context->insert(show);
         return show;
     }
@@ -77,6 +83,12 @@ TEST_F(SheetTest, ListsAndSelectsByAscendingOrderAndTakesTheFirstBoxColour)
     EXPECT_FALSE(sheet.slideList()->rows()[1]->isSelected());
     EXPECT_TRUE(sheet.inspectorSlot()->isVisible());
     EXPECT_EQ(sheet.inspectorSlot()->width(), SlideshowDetailView::inspectorWidth);
+    ASSERT_NE(sheet.inspector(), nullptr);
+    EXPECT_EQ(sheet.inspector()->slide(), stored[1]);
+    ASSERT_NE(sheet.preview()->canvas(), nullptr);
+    EXPECT_EQ(sheet.preview()->canvas()->slide(), stored[1]);
+    // Showing the first slide writes nothing into it.
+    EXPECT_EQ(stored[1]->boxColorHex(), QStringLiteral("00BB00"));
 }
 
 TEST_F(SheetTest, AllZeroOrdersAreNumberedInStoredSequenceOnOpening)
@@ -95,6 +107,8 @@ TEST_F(SheetTest, AnEmptySlideshowListsNothingAndShowsNoInspector)
     SlideshowDetailView& sheet = open(store({}));
     EXPECT_TRUE(sheet.slideList()->rows().empty());
     EXPECT_FALSE(sheet.inspectorSlot()->isVisible());
+    EXPECT_EQ(sheet.inspector(), nullptr);
+    EXPECT_EQ(sheet.preview()->canvas(), nullptr);
     EXPECT_EQ(sheet.boxColor(), QColor(Qt::white));
     EXPECT_EQ(sheet.slideList()->header()->text(), QStringLiteral("Slides"));
 }
@@ -118,6 +132,11 @@ TEST_F(SheetTest, ClickingASlideMovesTheSelectionAndTakesItsColour)
     EXPECT_TRUE(second->isSelected());
     EXPECT_FALSE(first->isSelected());
     EXPECT_TRUE(sheet.inspectorSlot()->isVisible());
+    // The inspector and the canvas follow, and the inspector shows that colour.
+    EXPECT_EQ(sheet.inspector()->slide(), show->slides()[1]);
+    EXPECT_EQ(sheet.inspector()->boxColor()->value(), colorFromHex(QStringLiteral("FEDCBA")));
+    ASSERT_NE(sheet.preview()->canvas(), nullptr);
+    EXPECT_EQ(sheet.preview()->canvas()->slide(), show->slides()[1]);
 }
 
 TEST_F(SheetTest, SheetShapeAndEveryWayOut)
@@ -137,6 +156,20 @@ TEST_F(SheetTest, SheetShapeAndEveryWayOut)
         // The close button sits in the top-trailing corner.
         EXPECT_GT(sheet.closeButton()->geometry().center().x(), sheet.width() - 60);
         EXPECT_LT(sheet.closeButton()->geometry().center().y(), 60);
+        // A moved and a pinched block still waiting for their write-back.
+        SlideCanvasView* canvas = sheet.preview()->canvas();
+        ASSERT_NE(canvas, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->mainTextView()->hitArea().width() > 0; }, 5000));
+        const QPointF from = canvas->mainTextView()->hitArea().center();
+        testing::drag(canvas->mainTextView(), canvas->surface(), from, from + QPointF(25, 0));
+        testing::pinch(canvas->mainTextView(), testing::boxCentreIn(*canvas->mainTextView()), 1.5);
+        ASSERT_TRUE(canvas->hasPendingCommit());
+        const double movedX = canvas->localTextPos().x();
+        const double scaled = canvas->localTextScale();
+        const auto slide = show->slides().front();
+        ASSERT_NE(movedX, slide->textX());
+        ASSERT_NE(scaled, slide->textScale());
+
         QSignalSpy finished(&sheet, &QDialog::finished);
         if (way == 0)
             sheet.doneButton()->click();
@@ -146,6 +179,9 @@ TEST_F(SheetTest, SheetShapeAndEveryWayOut)
             QTest::keyClick(&sheet, Qt::Key_Escape);
         EXPECT_EQ(finished.count(), 1) << way;
         EXPECT_FALSE(sheet.isVisible());
+        // Written as the sheet went, not on some later turn.
+        EXPECT_EQ(slide->textX(), movedX) << way;
+        EXPECT_EQ(slide->textScale(), scaled) << way;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ui/library/AssetGridView.h"
 #include "ui/library/AssetLibraryView.h"
 #include "ui/common/TileImageCache.h"
+#include "core/app/Updater.h"
 #include "core/model/ModelContext.h"
 #include "core/model/PrintLine.h"
 
@@ -16,6 +17,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -24,14 +28,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-QStringList assetNames(ModelContext& context)
-{
-    QStringList names;
-    for (const auto& asset : context.fetch<Asset>())
-        names << asset->name();
-    return names;
-}
 
 class AssetLibraryViewTest : public ScreenFixture {
 protected:
@@ -195,6 +191,60 @@ TEST_F(AssetLibraryViewTest, SystemDialogPicksSeveralImageFilesWindowModal)
     QApplication::processEvents();
     EXPECT_THAT(assetNames(context()), ElementsAre("a.png", "b.png"));
     EXPECT_FALSE(m_view->isImporterPresented());
+}
+
+// The dialog opens in Pictures (else home), not in the working directory,
+// and then where the last import came from while that folder exists.
+TEST_F(AssetLibraryViewTest, ImportDialogStartsInPicturesThenInTheLastFolder)
+{
+    // Settings of this test's own: tests running alongside import too.
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    Updater::settings()->remove(QStringLiteral("importFolder"));
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    ASSERT_FALSE(pictures.isEmpty());
+    const bool madePictures = !QFileInfo(pictures).isDir();
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    m_view->setFilePicker(AssetLibraryView::systemFilePicker());
+    const auto openDialog = [this]() -> QFileDialog* {
+        m_view->presentImporter();
+        return m_view->findChild<QFileDialog*>(QStringLiteral("assetImporter"));
+    };
+    const auto canonical = [](const QString& path) { return QFileInfo(path).canonicalFilePath(); };
+
+    QFileDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(canonical(dialog->directory().absolutePath()), canonical(pictures));
+    EXPECT_NE(canonical(dialog->directory().absolutePath()), canonical(QDir::currentPath()));
+
+    // Pick from elsewhere; the next dialog starts there.
+    auto elsewhere = std::make_unique<QTemporaryDir>();
+    const QString picked = QDir(elsewhere->path()).filePath(QStringLiteral("far.png"));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(picked));
+    dialog->setDirectory(elsewhere->path());
+    dialog->selectFile(QStringLiteral("far.png"));
+    QMetaObject::invokeMethod(dialog, "accept");
+    QApplication::processEvents();
+    ASSERT_THAT(assetNames(context()), ElementsAre("far.png"));
+    EXPECT_EQ(canonical(Updater::settings()->value(QStringLiteral("importFolder")).toString()),
+              canonical(elsewhere->path()));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(canonical(dialog->directory().absolutePath()), canonical(elsewhere->path()));
+    QMetaObject::invokeMethod(dialog, "reject");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A remembered folder that is gone, and no Pictures: home.
+    elsewhere.reset();
+    if (madePictures) {
+        ASSERT_TRUE(QDir().rmdir(pictures));
+    }
+    const QString expected = QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+    EXPECT_EQ(canonical(AssetLibraryView::importStartFolder()), canonical(expected));
+    Updater::settings()->remove(QStringLiteral("importFolder"));
 }
 
 TEST_F(AssetLibraryViewTest, ContextMenuHangsOnTheImageOnly)
