@@ -8,6 +8,7 @@
 #include "core/rendering/SlidePainter.h"
 #include "core/rendering/SystemColors.h"
 #include "ui/common/Fonts.h"
+#include "ui/common/KeyboardContextMenu.h"
 #include "ui/common/Palette.h"
 #include "ui/common/ScreenHeader.h"
 #include "ui/common/SpringAnimation.h"
@@ -19,6 +20,7 @@
 #include <QCache>
 #include <QHash>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
@@ -469,25 +471,19 @@ void SlideshowCard::mouseReleaseEvent(QMouseEvent* event)
 
 void SlideshowCard::keyPressEvent(QKeyEvent* event)
 {
+    if (KeyboardContextMenu::isMenuKey(*event)) {
+        popupContextMenu(mapToGlobal(rect().center()));
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
         activate();
         return;
-    case Qt::Key_Menu:
-        popupContextMenu(mapToGlobal(rect().center()));
-        return;
-    case Qt::Key_F10:
-        if (event->modifiers() & Qt::ShiftModifier) {
-            popupContextMenu(mapToGlobal(rect().center()));
-            return;
-        }
-        break;
     default:
-        break;
+        QWidget::keyPressEvent(event);
     }
-    QWidget::keyPressEvent(event);
 }
 
 void SlideshowCard::contextMenuEvent(QContextMenuEvent* event)
