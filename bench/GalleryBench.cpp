@@ -120,6 +120,13 @@ int main(int argc, char** argv)
         sheet.show();
         sheet.repaint();
         sheets.push_back(timer.nsecsElapsed() / 1e6);
+        if (i == 4 && qEnvironmentVariableIsSet("FW_SHEET_SHOT")) {
+            QElapsedTimer wait;
+            wait.start();
+            while (wait.elapsed() < 1000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            sheet.grab().save(qEnvironmentVariable("FW_SHEET_SHOT"));
+        }
         sheet.hide();
     }
     std::printf("sheet shown (10 slides): first %.1f ms, median %.1f ms (target 150)\n", sheets.front(),

@@ -97,6 +97,8 @@ SlideshowDetailView::SlideshowDetailView(ModelContext& context, std::shared_ptr<
     m_panes->setStretchFactor(0, 0);
     m_panes->setStretchFactor(1, 1);
     m_panes->setStretchFactor(2, 0);
+    // The list starts wide enough for its thumbnails beside the scroll bar.
+    m_panes->setSizes({180, 1200 - 180 - inspectorWidth, inspectorWidth});
     root->addWidget(m_panes, 1);
 
     m_close = new QToolButton(this);

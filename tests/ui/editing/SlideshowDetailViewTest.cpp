@@ -10,6 +10,7 @@
 #include "ui/editing/SlideListView.h"
 #include "ui/editing/SlideshowDetailView.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -183,6 +184,24 @@ TEST_F(SheetTest, SheetShapeAndEveryWayOut)
         EXPECT_EQ(slide->textX(), movedX) << way;
         EXPECT_EQ(slide->textScale(), scaled) << way;
     }
+}
+
+TEST_F(SheetTest, ExportWritesTheSlidesInAscendingOrder)
+{
+    const auto show = store({{1, "FFFFFF"}, {0, "FFFFFF"}});
+    show->slides()[0]->setImageFilename(makeSlide({1, kGreen})->imageFilename());
+    SlideshowDetailView& sheet = open(show);
+    sheet.exportButton()->click();
+    auto* dialog = sheet.findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Export"));
+    const QString folder = path(QStringLiteral("exported"));
+    dialog->selectFile(folder);
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept is protected
+    EXPECT_EQ(filesIn(folder), (QStringList{"Slide_1.png", "Slide_2.png"}));
+    EXPECT_EQ(probe(folder + QStringLiteral("/Slide_1.png")), kRed);
+    EXPECT_EQ(probe(folder + QStringLiteral("/Slide_2.png")), kGreen);
+    EXPECT_EQ(m_opener.opened, (QStringList{folder}));
 }
 
 } // namespace
