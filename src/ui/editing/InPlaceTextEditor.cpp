@@ -47,6 +47,14 @@ InPlaceTextEditor::InPlaceTextEditor(const QString& text, const Settings& settin
     updateHeight();
 }
 
+InPlaceTextEditor::~InPlaceTextEditor()
+{
+    // The text view loses the focus while the widgets go away; its signals
+    // must not reach this editor once it is only half there.
+    m_view->document()->documentLayout()->disconnect(this);
+    m_view->disconnect(this);
+}
+
 QString InPlaceTextEditor::text() const
 {
     // Raw text keeps no-break spaces; blocks come back as line feeds.
