@@ -4,6 +4,7 @@
 #include "core/model/Slide.h"
 #include "core/rendering/ContinuousCorners.h"
 #include "core/rendering/SlidePainter.h"
+#include "core/rendering/SystemColors.h"
 #include "ui/common/SpringAnimation.h"
 #include "ui/editing/SlidePicture.h"
 
@@ -103,7 +104,10 @@ void SlideListRow::paintEvent(QPaintEvent*)
     }
     const QImage& picture = m_picture->picture(frame.size(), devicePixelRatioF());
     const double margin = SlidePicture::margin();
-    p.drawImage(frame.topLeft() - QPointF(margin, margin), picture);
+    if (picture.isNull())
+        p.fillPath(outline, SystemColors::systemGray(0.2)); // being drawn
+    else
+        p.drawImage(frame.adjusted(-margin, -margin, margin, margin), picture);
     if (amount > 0.001) {
         QColor blue(0, 122, 255);
         p.setPen(QPen(blue, kOutlineWidth * amount));

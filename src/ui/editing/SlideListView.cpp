@@ -1,5 +1,6 @@
 #include "ui/editing/SlideListView.h"
 
+#include "ui/common/Fonts.h"
 #include "ui/common/Palette.h"
 #include "ui/editing/SlideListRow.h"
 
@@ -13,8 +14,8 @@ SlideListView::SlideListView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("slideList"));
     setAccessibleName(QStringLiteral("Slides"));
-    setMinimumWidth(minimumWidth);
-    setMaximumWidth(maximumWidth);
+    setMinimumWidth(minimumPaneWidth);
+    setMaximumWidth(maximumPaneWidth);
     setAutoFillBackground(true);
     QPalette background = palette();
     background.setColor(QPalette::Window, Palette::controlBackground());
@@ -28,8 +29,7 @@ SlideListView::SlideListView(QWidget* parent) : QWidget(parent)
     m_header->setObjectName(QStringLiteral("slideListHeader"));
     m_header->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_header->setContentsMargins(12, 12, 12, 12);
-    QFont caption = m_header->font();
-    caption.setPointSizeF(caption.pointSizeF() * 0.85);
+    QFont caption = Fonts::caption(m_header->font());
     caption.setWeight(QFont::DemiBold);
     m_header->setFont(caption);
     QPalette secondary = m_header->palette();

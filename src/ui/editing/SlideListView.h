@@ -20,8 +20,8 @@ class SlideListRow;
 class SlideListView final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int minimumWidth = 150;
-    static constexpr int maximumWidth = 200;
+    static constexpr int minimumPaneWidth = 150;
+    static constexpr int maximumPaneWidth = 200;
 
     explicit SlideListView(QWidget* parent = nullptr);
 

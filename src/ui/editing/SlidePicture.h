@@ -3,6 +3,7 @@
 #include "core/imaging/LoadedImage.h"
 #include "core/model/AspectRatio.h"
 
+#include <QFutureWatcher>
 #include <QImage>
 #include <QObject>
 #include <QSizeF>
@@ -15,10 +16,11 @@ struct ChangeEvent;
 
 // A stored slide drawn once by the shared slide painter and kept, for views
 // that show many slides (gallery cards, the editor's slide list) and must
-// not redraw every slide on every paint. The kept picture is thrown away
-// only when something it shows changes: a drawn field of the slide (not its
+// not redraw every slide on every paint. The kept picture is redrawn only
+// when something it shows changes: a drawn field of the slide (not its
 // order), its asset's file, the arrival of its image, or a new size. The
-// image is decoded off the main thread at the drawn size.
+// image is decoded and the picture drawn off the main thread, from a copy
+// of the slide's values taken on it; the last picture stays up meanwhile.
 class SlidePicture final : public QObject {
     Q_OBJECT
 public:
@@ -30,12 +32,17 @@ public:
     void setWanted(ImageLoader::Wanted wanted) { m_image.setWanted(std::move(wanted)); }
 
     // The slide in a frame of `frameSize` points at `dpr`, with margin() of
-    // room on every side for its faint shadow; draw it at the frame's top
-    // left minus margin(). Drawn now only when the kept one is out of date.
+    // room on every side for its faint shadow; draw it into the frame grown
+    // by margin(). When the kept one is out of date a new one is started and
+    // the old one (which may be of another size, or null at first) is
+    // returned; changed() follows when the new one is ready.
     const QImage& picture(QSizeF frameSize, qreal dpr);
+    bool isCurrent() const { return m_valid && !m_rendering; }
     static double margin();
+    // Draws synchronously instead (tests, one-off renders).
+    void setSynchronous(bool synchronous) { m_synchronous = synchronous; }
 
-    // How many times a picture was drawn (a cache that works keeps this low).
+    // How many pictures were drawn (a cache that works keeps this low).
     int drawCount() const { return m_drawCount; }
     const LoadedImage& loadedImage() const { return m_image; }
 
@@ -46,6 +53,7 @@ signals:
 private:
     void onStoreChanged(const ChangeEvent& event);
     void invalidate();
+    void startDrawing();
 
     std::shared_ptr<Slide> m_slide;
     LoadedImage m_image;
@@ -53,7 +61,11 @@ private:
     QSizeF m_drawnFor;
     qreal m_drawnDpr = 0;
     bool m_valid = false;
+    bool m_rendering = false;
+    bool m_synchronous = false;
+    quint64 m_generation = 0;
     int m_drawCount = 0;
+    QFutureWatcher<QImage>* m_watcher = nullptr;
     QMetaObject::Connection m_storeConnection;
 };
 

@@ -4,10 +4,14 @@
 #include "core/model/ModelContext.h"
 #include "core/model/Slide.h"
 #include "core/model/Slideshow.h"
+#include "ui/common/ColorBinding.h"
 #include "ui/common/ExportPanel.h"
 #include "ui/common/Palette.h"
 #include "ui/common/Symbols.h"
+#include "ui/editing/SlideCanvasView.h"
+#include "ui/editing/SlideInspectorView.h"
 #include "ui/editing/SlideListView.h"
+#include "ui/editing/SlideshowDetailPreviewView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,7 +38,8 @@ QWidget* paneSlot(const QString& name, QVBoxLayout** layout, QWidget* parent)
 
 SlideshowDetailView::SlideshowDetailView(ModelContext& context, std::shared_ptr<Slideshow> slideshow,
                                          QWidget* parent)
-    : QDialog(parent), m_context(context), m_slideshow(std::move(slideshow))
+    : QDialog(parent), m_context(context), m_slideshow(std::move(slideshow)),
+      m_boxColor(new ColorBinding(QColor(Qt::white), this))
 {
     setObjectName(QStringLiteral("slideshowDetailView"));
     setWindowTitle(QStringLiteral("Edit Slideshow"));
@@ -92,6 +97,8 @@ SlideshowDetailView::SlideshowDetailView(ModelContext& context, std::shared_ptr<
     m_panes->setStretchFactor(0, 0);
     m_panes->setStretchFactor(1, 1);
     m_panes->setStretchFactor(2, 0);
+    // The list starts wide enough for its thumbnails beside the scroll bar.
+    m_panes->setSizes({180, 1200 - 180 - inspectorWidth, inspectorWidth});
     root->addWidget(m_panes, 1);
 
     m_close = new QToolButton(this);
@@ -126,12 +133,9 @@ std::shared_ptr<Slide> SlideshowDetailView::selectedSlide() const
     return slides[std::size_t(m_selectedSlideIndex)];
 }
 
-void SlideshowDetailView::setBoxColor(const QColor& color)
+QColor SlideshowDetailView::boxColor() const
 {
-    if (color == m_boxColor)
-        return;
-    m_boxColor = color;
-    emit boxColorChanged(color);
+    return m_boxColor->value();
 }
 
 void SlideshowDetailView::prepareEditor()
@@ -142,30 +146,45 @@ void SlideshowDetailView::prepareEditor()
     m_slideList->setSlides(slides, m_slideshow->effectiveAspectRatio());
     m_slideList->setSelectedIndex(m_selectedSlideIndex, false);
     if (!slides.empty())
-        setBoxColor(colorFromHex(slides.front()->boxColorHex()));
+        m_boxColor->setValue(colorFromHex(slides.front()->boxColorHex()));
+    m_preview = new SlideshowDetailPreviewView(m_slideshow, m_selectedSlideIndex, m_canvasSlot);
+    m_canvasLayout->addWidget(m_preview);
     showPanesForSelection();
 }
 
 void SlideshowDetailView::selectSlide(int index, const std::shared_ptr<Slide>& slide)
 {
-    if (index != m_selectedSlideIndex)
-        writeBackCanvas(); // the canvas of the slide left keeps nothing back
     m_selectedSlideIndex = index;
-    if (slide)
-        setBoxColor(colorFromHex(slide->boxColorHex()));
     m_slideList->setSelectedIndex(index);
+    // A fresh canvas for the new slide; the one left writes back as it goes.
+    if (m_preview)
+        m_preview->setSelectedSlideIndex(index);
+    // The inspector takes the slide before the colour, so that the colour
+    // lands on the slide it came from.
     showPanesForSelection();
+    if (slide)
+        m_boxColor->setValue(colorFromHex(slide->boxColorHex()));
     emit selectedSlideIndexChanged(index);
 }
 
 void SlideshowDetailView::showPanesForSelection()
 {
-    const int count = int(m_slideshow->slides().size());
-    m_inspectorSlot->setVisible(m_selectedSlideIndex >= 0 && m_selectedSlideIndex < count);
+    const std::shared_ptr<Slide> slide = selectedSlide();
+    m_inspectorSlot->setVisible(slide != nullptr);
+    if (!slide)
+        return;
+    if (m_inspector) {
+        m_inspector->setSlide(slide, m_slideshow);
+    } else {
+        m_inspector = new SlideInspectorView(m_context, slide, m_slideshow, m_boxColor, m_inspectorSlot);
+        m_inspectorLayout->addWidget(m_inspector);
+    }
 }
 
 void SlideshowDetailView::writeBackCanvas()
 {
+    if (m_preview && m_preview->canvas())
+        m_preview->canvas()->commitLocalEdits();
 }
 
 void SlideshowDetailView::closeEditor()

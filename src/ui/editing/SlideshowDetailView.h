@@ -14,10 +14,13 @@ class QVBoxLayout;
 
 namespace fw {
 
+class ColorBinding;
 class ModelContext;
 class Slide;
+class SlideInspectorView;
 class SlideListView;
 class Slideshow;
+class SlideshowDetailPreviewView;
 
 // The editor sheet of one slideshow: a window-modal dialog of at least
 // 1200 × 800 titled "Edit Slideshow", with "Done" and "Export" in its
@@ -38,9 +41,10 @@ public:
 
     const std::shared_ptr<Slideshow>& slideshow() const { return m_slideshow; }
     int selectedSlideIndex() const { return m_selectedSlideIndex; }
-    QColor boxColor() const { return m_boxColor; }
-    // The inspector's colour controls write here.
-    void setBoxColor(const QColor& color);
+    QColor boxColor() const;
+    // The colour the inspector's colour controls show and write: set from a
+    // slide whenever one is selected.
+    ColorBinding* boxColorBinding() const { return m_boxColor; }
     // The slides as listed: ascending order, equal orders in stored sequence.
     std::vector<std::shared_ptr<Slide>> sortedSlides() const;
     std::shared_ptr<Slide> selectedSlide() const;
@@ -55,13 +59,16 @@ public:
     // The centre pane's and the inspector's places in the split view.
     QWidget* canvasSlot() const { return m_canvasSlot; }
     QWidget* inspectorSlot() const { return m_inspectorSlot; }
+    // The panes themselves, made as the sheet is first shown; the inspector
+    // is null until a slide is selected.
+    SlideshowDetailPreviewView* preview() const { return m_preview; }
+    SlideInspectorView* inspector() const { return m_inspector; }
     QPushButton* exportButton() const { return m_export; }
     QPushButton* doneButton() const { return m_done; }
     QToolButton* closeButton() const { return m_close; }
     QSplitter* panes() const { return m_panes; }
 
 signals:
-    void boxColorChanged(const QColor& color);
     void selectedSlideIndexChanged(int index);
 
 public:
@@ -78,7 +85,7 @@ private:
     ModelContext& m_context;
     std::shared_ptr<Slideshow> m_slideshow;
     int m_selectedSlideIndex = 0;
-    QColor m_boxColor = Qt::white;
+    ColorBinding* m_boxColor = nullptr;
     bool m_prepared = false;
 
     SlideListView* m_slideList = nullptr;
@@ -87,6 +94,8 @@ private:
     QVBoxLayout* m_canvasLayout = nullptr;
     QWidget* m_inspectorSlot = nullptr;
     QVBoxLayout* m_inspectorLayout = nullptr;
+    SlideshowDetailPreviewView* m_preview = nullptr;
+    SlideInspectorView* m_inspector = nullptr;
     QPushButton* m_export = nullptr;
     QPushButton* m_done = nullptr;
     QToolButton* m_close = nullptr;

@@ -5,6 +5,7 @@
 #include "ui/common/EmptyStateView.h"
 #include "ui/common/ExportPanel.h"
 #include "ui/common/LoadedImageView.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/Palette.h"
 #include "ui/editing/SlideshowDetailView.h"
 #include "ui/gallery/BatchHeader.h"
@@ -43,9 +44,7 @@ public:
         layout->addWidget(m_spinner, 0, Qt::AlignHCenter);
         auto* label = new QLabel(QStringLiteral("Exporting..."), this);
         label->setObjectName(QStringLiteral("exportingLabel"));
-        QFont headline = label->font();
-        headline.setBold(true);
-        label->setFont(headline);
+        label->setFont(Fonts::headline(label->font()));
         QPalette white = label->palette();
         white.setColor(QPalette::WindowText, Qt::white);
         label->setPalette(white);

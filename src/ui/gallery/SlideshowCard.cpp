@@ -7,6 +7,8 @@
 #include "core/rendering/ShadowEffect.h"
 #include "core/rendering/SlidePainter.h"
 #include "core/rendering/SystemColors.h"
+#include "ui/common/Fonts.h"
+#include "ui/common/KeyboardContextMenu.h"
 #include "ui/common/Palette.h"
 #include "ui/common/ScreenHeader.h"
 #include "ui/common/SpringAnimation.h"
@@ -16,7 +18,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCache>
+#include <QHash>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
@@ -43,17 +47,17 @@ constexpr ShadowState kLifted{0.2, 20, 10};
 
 QFont captionFont(const QFont& base, bool medium)
 {
-    QFont f = base;
-    f.setPointSizeF(base.pointSizeF() * 0.85);
+    QFont f = Fonts::caption(base);
     if (medium)
         f.setWeight(QFont::Medium);
     return f;
 }
 
+// A step below the caption.
 QFont caption2Font(const QFont& base)
 {
-    QFont f = base;
-    f.setPointSizeF(base.pointSizeF() * 0.8);
+    QFont f = Fonts::caption(base);
+    f.setPointSizeF(f.pointSizeF() * 0.92);
     return f;
 }
 
@@ -80,16 +84,35 @@ QImage makeShadow(QSize size, const ShadowState& state, int pad)
         for (int x = 0; x < w; ++x)
             coverage[std::size_t(y) * std::size_t(w) + std::size_t(x)] = line[x] / 255.0;
     }
-    ShadowEffect::blur(coverage.data(), w, h, ShadowEffect::sigmaForRadius(state.radius) / kDown);
+    const double sigma = ShadowEffect::sigmaForRadius(state.radius) / kDown;
+    ShadowEffect::blur(coverage.data(), w, h, sigma);
+    const double norm = state.opacity / ShadowEffect::blurScale(sigma);
     QImage shadow(w, h, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(shadow.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const double a = coverage[std::size_t(y) * std::size_t(w) + std::size_t(x)] * state.opacity;
+            const double a = coverage[std::size_t(y) * std::size_t(w) + std::size_t(x)] * norm;
             line[x] = qRgba(0, 0, 0, std::clamp(int(std::lround(a * 255.0)), 0, 255));
         }
     }
     return shadow;
+}
+
+// A symbol in one colour; every card draws the same two, so each is made once.
+const QPixmap& tintedSymbol(const QString& symbol, int side, qreal dpr, const QColor& colour)
+{
+    static QHash<QString, QPixmap> made;
+    const QString key = QStringLiteral("%1:%2:%3:%4").arg(symbol).arg(side).arg(dpr).arg(colour.rgba());
+    auto found = made.constFind(key);
+    if (found == made.cend()) {
+        QPixmap pixmap = Symbols::icon(symbol).pixmap(QSize(side, side), dpr);
+        QPainter tint(&pixmap);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(pixmap.rect(), colour);
+        tint.end();
+        found = made.insert(key, pixmap);
+    }
+    return *found;
 }
 
 int shadowPad(const ShadowState& state)
@@ -285,12 +308,28 @@ void SlideshowCard::paintShadow(QPainter& painter, const QRectF& base, double li
         painter.save();
         painter.setOpacity(weight);
         if (lift < 0.001) {
-            // At rest the opaque card hides the middle of its shadow: skip it.
-            const QRect hole = base.adjusted(kCornerRadius * 1.6, kCornerRadius * 1.6, -kCornerRadius * 1.6,
-                                             -kCornerRadius * 1.6)
-                                   .toRect();
-            painter.setClipRegion(QRegion(target.toAlignedRect()).subtracted(QRegion(hole)), Qt::IntersectClip);
-            painter.drawImage(target.topLeft(), shadow);
+            // At rest the opaque card hides its shadow but for its rounded
+            // corners: only the bands around it and the four corner squares
+            // are copied, pixel for pixel.
+            const QPoint origin = target.topLeft().toPoint();
+            const QRect card = base.toRect().translated(-origin);
+            const QRect all = shadow.rect();
+            const int c = int(kCornerRadius * 1.6);
+            const QRect pieces[] = {
+                QRect(all.left(), all.top(), all.width(), card.top()),
+                QRect(all.left(), card.bottom() + 1, all.width(), all.bottom() - card.bottom()),
+                QRect(all.left(), card.top(), card.left(), card.height()),
+                QRect(card.right() + 1, card.top(), all.right() - card.right(), card.height()),
+                QRect(card.left(), card.top(), c, c),
+                QRect(card.right() - c + 1, card.top(), c, c),
+                QRect(card.left(), card.bottom() - c + 1, c, c),
+                QRect(card.right() - c + 1, card.bottom() - c + 1, c, c),
+            };
+            for (const QRect& piece : pieces) {
+                const QRect inside = piece.intersected(all);
+                if (!inside.isEmpty())
+                    painter.drawImage(origin + inside.topLeft(), shadow, inside);
+            }
         } else {
             painter.drawImage(target, shadow);
         }
@@ -328,7 +367,10 @@ const QImage& SlideshowCard::content()
     if (m_thumbnail->slide()) {
         const QImage& picture = m_thumbnail->picture(thumb.size(), dpr);
         const double margin = SlidePicture::margin();
-        p.drawImage(QPointF(-margin, -margin), picture);
+        if (picture.isNull())
+            p.fillRect(thumb, SystemColors::systemGray(0.2)); // being drawn
+        else
+            p.drawImage(thumb.adjusted(-margin, -margin, margin, margin), picture);
         QLinearGradient fade(QPointF(0, thumb.center().y()), QPointF(0, thumb.bottom()));
         fade.setColorAt(0, QColor(0, 0, 0, 0));
         fade.setColorAt(1, QColor(0, 0, 0, 77));
@@ -336,12 +378,7 @@ const QImage& SlideshowCard::content()
     } else {
         p.fillRect(thumb, SystemColors::systemGray(0.3));
         const int side = 34;
-        QPixmap symbol = Symbols::icon(QStringLiteral("photo.on.rectangle")).pixmap(QSize(side, side), dpr);
-        {
-            QPainter tint(&symbol);
-            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(symbol.rect(), QColor(255, 255, 255, 77));
-        }
+        const QPixmap& symbol = tintedSymbol(QStringLiteral("photo.on.rectangle"), side, dpr, QColor(255, 255, 255, 77));
         p.drawPixmap(QRectF(thumb.center() - QPointF(side / 2.0, side / 2.0), QSizeF(side, side)), symbol,
                      QRectF(symbol.rect()));
     }
@@ -366,13 +403,8 @@ const QImage& SlideshowCard::content()
     p.drawText(QRectF(textLeft, footer.top() + kFooterVertical + captionHeight + kCaptionSpacing, textWidth,
                       QFontMetrics(caption2).height()),
                Qt::AlignLeft | Qt::AlignVCenter, ratioText());
-    QPixmap chevron = Symbols::icon(QStringLiteral("chevron.right"))
-                          .pixmap(QSize(int(chevronSide), int(chevronSide)), dpr);
-    {
-        QPainter tint(&chevron);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(chevron.rect(), Palette::secondaryLabel());
-    }
+    const QPixmap& chevron = tintedSymbol(QStringLiteral("chevron.right"), int(chevronSide), dpr,
+                                          Palette::secondaryLabel());
     p.drawPixmap(QRectF(w - kFooterHorizontal - chevronSide, footer.center().y() - chevronSide / 2, chevronSide,
                         chevronSide),
                  chevron, QRectF(chevron.rect()));
@@ -439,25 +471,19 @@ void SlideshowCard::mouseReleaseEvent(QMouseEvent* event)
 
 void SlideshowCard::keyPressEvent(QKeyEvent* event)
 {
+    if (KeyboardContextMenu::isMenuKey(*event)) {
+        popupContextMenu(mapToGlobal(rect().center()));
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
         activate();
         return;
-    case Qt::Key_Menu:
-        popupContextMenu(mapToGlobal(rect().center()));
-        return;
-    case Qt::Key_F10:
-        if (event->modifiers() & Qt::ShiftModifier) {
-            popupContextMenu(mapToGlobal(rect().center()));
-            return;
-        }
-        break;
     default:
-        break;
+        QWidget::keyPressEvent(event);
     }
-    QWidget::keyPressEvent(event);
 }
 
 void SlideshowCard::contextMenuEvent(QContextMenuEvent* event)

@@ -5,6 +5,7 @@
 #include "ui/editing/SlidePicture.h"
 #include "ui/editing/SlideshowDetailView.h"
 
+#include <QAccessible>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -221,6 +222,24 @@ TEST_F(GalleryTest, KeyboardOpensCardsGivesTheirMenuAndWalksTheSections)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(gallery().editor(), nullptr);
 
+    // A click opens it too, and so does the accessible press action.
+    QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+    ASSERT_NE(gallery().editor(), nullptr);
+    gallery().editor()->closeEditor();
+    settle();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(first);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    EXPECT_EQ(accessible->text(QAccessible::Name), first->accessibleName());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_NE(gallery().editor(), nullptr);
+    EXPECT_EQ(gallery().editor()->slideshow(), newer);
+    gallery().editor()->closeEditor();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
     // Shift+F10 and the Menu key give the Delete menu.
     for (auto [key, modifiers] : {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
         QTest::keyClick(first, key, modifiers);
@@ -273,12 +292,19 @@ TEST_F(GalleryTest, ASlideChangeRedrawsOnlyTheCardsShowingIt)
     const auto still = add(QStringLiteral("A"), 6);
     SlideshowCard* editedCard = card(edited);
     SlideshowCard* stillCard = card(still);
+    // Pictures are drawn off the main thread: wait until both are up to date.
+    const auto drawn = [&] {
+        return QTest::qWaitFor([&] {
+            gallery().viewport()->repaint();
+            return editedCard->thumbnail()->isCurrent() && stillCard->thumbnail()->isCurrent();
+        }, 10000);
+    };
     ASSERT_TRUE(QTest::qWaitFor([&] {
         settle();
         return editedCard->thumbnail()->loadedImage().phase() == LoadedImage::Phase::success &&
                stillCard->thumbnail()->loadedImage().phase() == LoadedImage::Phase::success;
     }, 10000));
-    gallery().viewport()->repaint();
+    ASSERT_TRUE(drawn());
     const int editedDraws = editedCard->drawCount();
     const int stillDraws = stillCard->drawCount();
     const int thumbDraws = editedCard->thumbnail()->drawCount();
@@ -292,8 +318,8 @@ TEST_F(GalleryTest, ASlideChangeRedrawsOnlyTheCardsShowingIt)
     gallery().viewport()->repaint();
     EXPECT_EQ(editedCard->drawCount(), editedDraws);
     edited->slides().front()->setTextX(0.2);
-    gallery().viewport()->repaint();
-    EXPECT_EQ(editedCard->drawCount(), editedDraws + 1);
+    ASSERT_TRUE(drawn());
+    EXPECT_EQ(editedCard->drawCount(), editedDraws + 2); // at once with the old picture, again with the new
     EXPECT_EQ(editedCard->thumbnail()->drawCount(), thumbDraws + 1);
     EXPECT_EQ(stillCard->drawCount(), stillDraws);
 }
