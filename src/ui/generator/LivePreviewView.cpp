@@ -224,8 +224,8 @@ void LivePreviewView::setSlide(const SlideTextPair& entry, std::shared_ptr<Asset
     for (DraggableTextView* block : {m_main, m_subtitle}) {
         const bool subtitle = block == m_subtitle;
         block->setText(subtitle ? entry.subtitle : entry.main);
-        block->setStyle(look.style);
-        block->setBoxColor(look.boxColor);
+        block->setStyle(look.textStyle);
+        block->setBoxColor(look.boxColor());
         block->setPosition(subtitle ? look.subtitlePos : look.textPos);
         block->setScale(subtitle ? look.subtitleScale : look.textScale);
     }
@@ -260,8 +260,12 @@ void LivePreviewView::placeChildren()
     const QRect canvas = canvasGeometry();
     m_canvas->setGeometry(canvas);
     m_canvas->setVisible(!canvas.isEmpty());
-    for (DraggableTextView* block : {m_main, m_subtitle})
+    const QPainterPath clip =
+        ContinuousCorners::roundedRect(QRectF(QPointF(), QSizeF(canvas.size())), canvasCornerRadius);
+    for (DraggableTextView* block : {m_main, m_subtitle}) {
         block->setContainerSize(QSizeF(canvas.size()));
+        block->setContainerClip(clip);
+    }
     m_title->adjustSize();
     m_title->move(16, 16);
     m_pager->adjustSize();

@@ -1,9 +1,9 @@
 #include "ui/generator/SlideStripView.h"
 
 #include "core/model/Asset.h"
-#include "core/rendering/SlidePainter.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/Palette.h"
+#include "ui/common/SpringAnimation.h"
 #include "ui/editing/LiveSlideThumbnail.h"
 
 #include <QKeyEvent>
@@ -27,7 +27,7 @@ constexpr double liftedScale = 1.02;
 
 double thumbnailWidth(AspectRatio ratio)
 {
-    const QSizeF units = SlidePainter::frameRatio(ratio);
+    const QSizeF units = AspectRatios::units(ratio);
     return StripRow::thumbnailHeight * units.width() / units.height();
 }
 
@@ -36,22 +36,13 @@ int rowPitch()
     return StripRow::thumbnailHeight + SlideStripView::rowSpacing;
 }
 
-// The strip's spring (response 0.3 s, damping fraction 0.825): settles in
-// about half a second with a slight overshoot.
-QVariantAnimation* emphasisAnimation(QObject* parent)
-{
-    auto* animation = new QVariantAnimation(parent);
-    animation->setDuration(450);
-    QEasingCurve spring(QEasingCurve::OutBack);
-    spring.setOvershoot(0.6);
-    animation->setEasingCurve(spring);
-    return animation;
-}
+constexpr double springResponse = 0.3;
+constexpr double springDamping = 0.825;
 
 } // namespace
 
 StripRow::StripRow(int index, QWidget* parent)
-    : QAbstractButton(parent), m_index(index), m_animation(emphasisAnimation(this))
+    : QAbstractButton(parent), m_index(index), m_animation(new SpringAnimation(springResponse, springDamping, this))
 {
     setObjectName(QStringLiteral("slideStripRow%1").arg(index));
     setFocusPolicy(Qt::StrongFocus);

@@ -7,7 +7,7 @@
 #include "ui/app/CredentialStore.h"
 #include "ui/common/EmptyStateView.h"
 #include "ui/common/Symbols.h"
-#include "ui/editing/DraggableTextView.h"
+#include "ui/editing/ClearFirstResponder.h"
 #include "ui/generator/GeneratorView.h"
 #include "ui/generator/LivePreviewView.h"
 
@@ -265,25 +265,14 @@ void SlideshowsView::showNextSlide()
 void SlideshowsView::endPreviewEditing()
 {
     // Posted, not done inside the click: the block's own handlers finish first.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_preview->mainBlock()->endEditing();
-            m_preview->subtitleBlock()->endEditing();
-        },
-        Qt::QueuedConnection);
+    postClearFirstResponder();
 }
 
 void SlideshowsView::refresh()
 {
     const std::vector<SlideTextPair> entries = parseSlides(m_generator->textInput());
     SlideContent look;
-    look.style = m_generator->selectedStyle();
-    look.boxColor = m_generator->boxColor();
-    look.textPos = m_generator->templateTextPos();
-    look.textScale = m_generator->templateTextScale();
-    look.subtitlePos = m_generator->templateSubtitlePos();
-    look.subtitleScale = m_generator->templateSubtitleScale();
+    static_cast<SlideStyle&>(look) = m_generator->templateStyle();
     const AspectRatio ratio = m_generator->selectedAspectRatio();
 
     m_strip->setEntries(entries, m_previewAssetMapping, look, ratio);

@@ -302,3 +302,38 @@ TEST(LivePreviewFitTest, CanvasFitsTheRatioInsideTheInset)
 }
 
 } // namespace
+
+#include "ui/editing/CaretTextView.h"
+#include "ui/editing/EditingTestSupport.h"
+#include "ui/editing/InPlaceTextEditor.h"
+
+namespace {
+
+TEST_F(SlideshowsViewTest, TypingAndDraggingOnThePreviewCanvasForReal)
+{
+    ASSERT_TRUE(fw::testing::activate(*page));
+    DraggableTextView* block = preview()->mainBlock();
+    block->beginEditing(std::nullopt);
+    ASSERT_TRUE(block->editor());
+    CaretTextView* text = block->editor()->textView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text->hasFocus(); }, 5000));
+    QTest::keyClicks(text, QStringLiteral("!"));
+    ASSERT_EQ(parseSlides(settings().textInput()).size(), 1u);
+    EXPECT_EQ(parseSlides(settings().textInput()).front().main, QStringLiteral("Main Text!"));
+    EXPECT_EQ(strip()->row(0)->thumbnail()->content().text, QStringLiteral("Main Text!"));
+
+    // A click on the canvas background ends editing, one turn later.
+    fw::testing::sendMouse(preview()->canvas(), preview()->canvas(), QEvent::MouseButtonPress, QPointF(4, 4));
+    fw::testing::sendMouse(preview()->canvas(), preview()->canvas(), QEvent::MouseButtonRelease, QPointF(4, 4),
+                           Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !block->isFocused(); }, 5000));
+
+    // Dragging the block moves the template position of every new slide.
+    const QSizeF canvas = block->containerSize();
+    const QPointF centre = block->hitArea().center();
+    fw::testing::drag(block, preview()->canvas(), centre, centre + QPointF(canvas.width() / 4, 0));
+    EXPECT_NEAR(settings().templateTextPos().x(), 0.75, 0.02);
+    EXPECT_NEAR(strip()->row(0)->thumbnail()->content().textPos.x(), 0.75, 0.02);
+}
+
+} // namespace
