@@ -226,7 +226,7 @@ int main(int argc, char** argv)
     }
 
     // End to end: read, draw, encode, write, through the batch export.
-    const int single = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+    const int single = argc > 1 ? std::max(1, atoi(argv[1])) : 25;
     const int many = std::max(single, allCores * 4);
     std::vector<std::shared_ptr<Slideshow>> small, large;
     for (int i = 0; i < (single + slidesPerShow - 1) / slidesPerShow; ++i)

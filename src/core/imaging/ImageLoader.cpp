@@ -297,6 +297,18 @@ bool ImageLoader::readToFill(const QString& path, QSize fillSize, bool cropToFil
                 into.convertTo(into.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
                 into = into.scaled(out, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             }
+            // The decoder scales by halves first; past the budget, that step
+            // may itself be too large: ask for less.
+            for (int retry = 0; !ok && native && imageBytes(stored) > budget && retry < 3; ++retry) {
+                s /= 2;
+                out = scaled(s);
+                QImageReader again(path);
+                again.setAutoTransform(true);
+                if (crop != whole)
+                    again.setClipRect(crop);
+                again.setScaledSize(out);
+                ok = again.read(&into);
+            }
         }
         if (!ok && upright && PngBandReader::isPng(path)) {
             into = PngBandReader::read(path, crop, out);

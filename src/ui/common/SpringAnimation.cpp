@@ -36,4 +36,31 @@ QVariant SpringAnimation::interpolated(const QVariant& from, const QVariant& to,
     return QVariantAnimation::interpolated(from, to, p);
 }
 
+void SpringAnimation::animateTo(double target)
+{
+    if (target == m_target && (state() == Running || m_current == target))
+        return;
+    m_target = target;
+    stop();
+    setStartValue(m_current);
+    setEndValue(target);
+    start();
+}
+
+void SpringAnimation::jumpTo(double target)
+{
+    stop();
+    m_target = target;
+    m_current = target;
+    emit valueChanged(target);
+}
+
+void SpringAnimation::updateCurrentValue(const QVariant& value)
+{
+    // Only a progress animation is read back as a double.
+    if (value.canConvert<double>())
+        m_current = value.toDouble();
+}
+
+
 } // namespace fw

@@ -7,8 +7,9 @@ class QLabel;
 
 namespace fw {
 
-// A label of a system symbol followed by a text, in the primary label colour;
-// in the caption font when `caption` is true, else in the inherited font.
+// A label of a system symbol followed by a text, both in the palette's window
+// text colour (the primary label colour); in the caption font when `caption`
+// is true, else in the inherited font.
 // The accessible name is the text.
 class SymbolLabel final : public QWidget {
     Q_OBJECT
@@ -18,11 +19,11 @@ public:
     QString text() const;
     QString symbol() const { return m_symbol; }
     QLabel* textLabel() const { return m_text; }
-    QLabel* iconLabel() const { return m_icon; }
+    QWidget* iconView() const { return m_icon; }
 
 private:
     QString m_symbol;
-    QLabel* m_icon = nullptr;
+    QWidget* m_icon = nullptr;
     QLabel* m_text = nullptr;
 };
 

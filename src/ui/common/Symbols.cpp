@@ -117,4 +117,13 @@ QIcon icon(const QString& symbol)
     return missing.isNull() ? placeholderIcon() : missing;
 }
 
+QImage tinted(const QIcon& icon, QSize size, qreal devicePixelRatio, const QColor& color)
+{
+    QImage image = icon.pixmap(size, devicePixelRatio).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), color);
+    return image;
+}
+
 } // namespace fw::Symbols

@@ -83,15 +83,7 @@ void TintedActionLabel::paintEvent(QPaintEvent*)
     const QRectF iconRect(std::round(left), (height() - extent) / 2, extent, extent);
 
     // The symbol in the foreground colour, whatever colour the theme drew it in.
-    const qreal ratio = devicePixelRatioF();
-    QImage glyph = icon().pixmap(QSize(extent, extent), ratio).toImage().convertToFormat(
-        QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter tint(&glyph);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(glyph.rect(), m_foreground);
-    }
-    painter.drawImage(iconRect, glyph);
+    painter.drawImage(iconRect, Symbols::tinted(icon(), QSize(extent, extent), devicePixelRatioF(), m_foreground));
 
     painter.setPen(m_foreground);
     const QRectF textRect(iconRect.right() + m_spacing, 0, textWidth + 1, height());

@@ -17,6 +17,7 @@
 #include "ui/editing/GrowingTextField.h"
 #include "ui/editing/SlidePresetsSection.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -106,12 +107,9 @@ SlideInspectorView::SlideInspectorView(ModelContext& context, std::shared_ptr<Sl
     };
 
     auto* page = new QWidget;
+    m_page = page;
     page->setObjectName(QStringLiteral("slideInspectorPage"));
-    QPalette background = page->palette();
-    background.setColor(QPalette::Window, Palette::controlBackground());
-    page->setPalette(background);
     page->setAutoFillBackground(true);
-    viewport()->setPalette(background);
     viewport()->setAutoFillBackground(true);
     auto* layout = column(page, columnSpacing);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -120,9 +118,6 @@ SlideInspectorView::SlideInspectorView(ModelContext& context, std::shared_ptr<Sl
     m_header->setObjectName(QStringLiteral("editSlideHeader"));
     m_header->setTextFormat(Qt::PlainText);
     m_header->setFont(Fonts::headline(m_header->font()));
-    QPalette headerPalette = m_header->palette();
-    headerPalette.setColor(QPalette::WindowText, Palette::emphasisLabel());
-    m_header->setPalette(headerPalette);
     m_header->setContentsMargins(4, 0, 4, 0);
     layout->addWidget(m_header);
 
@@ -169,10 +164,31 @@ SlideInspectorView::SlideInspectorView(ModelContext& context, std::shared_ptr<Sl
     connect(&m_context, &ModelContext::changed, this, &SlideInspectorView::onChanged);
     if (m_boxColor)
         connect(m_boxColor, &ColorBinding::changed, this, &SlideInspectorView::onBoxColorChanged);
+    applyAppearance();
     showSlideValues();
 }
 
 SlideInspectorView::~SlideInspectorView() = default;
+
+void SlideInspectorView::changeEvent(QEvent* event)
+{
+    QScrollArea::changeEvent(event);
+    // The application palette arrives here as a change of the inherited palette.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        applyAppearance();
+}
+
+void SlideInspectorView::applyAppearance()
+{
+    for (QWidget* widget : {m_page, viewport()}) {
+        QPalette background = widget->palette();
+        background.setColor(QPalette::Window, Palette::controlBackground());
+        widget->setPalette(background);
+    }
+    QPalette headerPalette = m_header->palette();
+    headerPalette.setColor(QPalette::WindowText, Palette::emphasisLabel());
+    m_header->setPalette(headerPalette);
+}
 
 void SlideInspectorView::setSlide(std::shared_ptr<Slide> slide, std::shared_ptr<Slideshow> slideshow)
 {

@@ -86,7 +86,12 @@ public:
     ColorRow colorRowOnScreen() const { return m_colorRow; }
     SlidePresetsSection* presetsSection() const { return m_presets; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Colours that follow the palette's light or dark appearance.
+    void applyAppearance();
     void onChanged(const ChangeEvent& event);
     void onBoxColorChanged(const QColor& color);
     void showSlideValues();
@@ -100,6 +105,7 @@ private:
     QPointer<ColorBinding> m_boxColor;
     BatchFetch m_batchFetch;
 
+    QWidget* m_page = nullptr;
     QLabel* m_header = nullptr;
     GrowingTextField* m_mainText = nullptr;
     GrowingTextField* m_subtitle = nullptr;

@@ -4,6 +4,7 @@
 #include "core/rendering/ContinuousCorners.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -28,6 +29,17 @@ void AddAssetTile::focusInEvent(QFocusEvent* event)
     // The ring shows only for focus that came from the keyboard.
     m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     QAbstractButton::focusInEvent(event);
+}
+
+void AddAssetTile::keyPressEvent(QKeyEvent* event)
+{
+    // Return and Enter press the tile too, as they do a dialog's buttons.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 bool AddAssetTile::hitButton(const QPoint& pos) const

@@ -3,11 +3,14 @@
 #include "ui/library/AssetGridModel.h"
 #include "ui/library/AssetGridView.h"
 #include "ui/library/CollectionDetailView.h"
+#include "ui/library/LabelElision.h"
+#include "ui/common/AccessibleItemView.h"
 #include "ui/common/EmptyStateView.h"
 #include "core/model/Collection.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -75,6 +78,10 @@ AddAssetsSheet::AddAssetsSheet(CollectionDetailView& detail) : QDialog(&detail),
     m_model = new AssetGridModel(false, this);
     m_grid->setModel(m_model);
     m_grid->viewport()->installEventFilter(this);
+    m_grid->installEventFilter(this);
+    AccessibleItemActions tileActions;
+    tileActions.toggle = [this](const QModelIndex& tile) { m_detail.toggleSelection(m_model->record(tile.row())); };
+    AccessibleItemView::addActions(m_grid, tileActions);
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_grid);
     layout->addWidget(m_stack, 1);
@@ -86,8 +93,7 @@ AddAssetsSheet::AddAssetsSheet(CollectionDetailView& detail) : QDialog(&detail),
 void AddAssetsSheet::refresh()
 {
     const QString title = QStringLiteral("Add Assets to ") + m_detail.collection()->name();
-    m_title->setText(title);
-    m_title->setAccessibleName(title);
+    LabelElision::setElidedText(m_title, title);
     setWindowTitle(title);
     setAccessibleName(title);
 
@@ -113,6 +119,17 @@ bool AddAssetsSheet::eventFilter(QObject* watched, QEvent* event)
                 m_detail.toggleSelection(m_model->record(index.row()));
                 return true;
             }
+        }
+    }
+    // Space or Return ticks the tile with the focus; Return does not reach
+    // the dialog's default button while the tiles have the focus.
+    if (event->type() == QEvent::KeyPress && watched == m_grid) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool tickKey = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const QModelIndex current = m_grid->currentIndex();
+        if (tickKey && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && current.isValid()) {
+            m_detail.toggleSelection(m_model->record(current.row()));
+            return true;
         }
     }
     return QDialog::eventFilter(watched, event);

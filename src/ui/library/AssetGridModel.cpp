@@ -34,6 +34,8 @@ QVariant AssetGridModel::data(const QModelIndex& index, int role) const
         return asset->fileURL();
     case TickedRole:
         return m_tickedIds.contains(asset->id());
+    case Qt::CheckStateRole: // the tick, as assistive technology reads it
+        return m_tickedIds.contains(asset->id()) ? Qt::Checked : Qt::Unchecked;
     case AddTileRole:
         return false;
     default:
@@ -54,7 +56,7 @@ void AssetGridModel::setTickedIds(const QSet<QUuid>& ids)
         return;
     m_tickedIds = ids;
     if (!rows().empty())
-        emit dataChanged(index(0), index(int(rows().size()) - 1), {TickedRole});
+        emit dataChanged(index(0), index(int(rows().size()) - 1), {TickedRole, Qt::CheckStateRole});
 }
 
 } // namespace fw

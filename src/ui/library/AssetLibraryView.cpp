@@ -1,6 +1,7 @@
 #include "ui/common/ScreenHeader.h"
 #include "ui/library/AssetLibraryView.h"
 
+#include "ui/common/KeyboardContextMenu.h"
 #include "ui/library/AddAssetTile.h"
 #include "ui/library/AssetGridModel.h"
 #include "ui/library/AssetGridView.h"
@@ -58,6 +59,7 @@ AssetLibraryView::AssetLibraryView(ModelContext& context, QWidget* parent)
     m_model = new AssetGridModel(true, this);
     m_grid->setModel(m_model);
     ScreenHeader::routeContextMenus(m_grid, [this](const QPoint& at) { return contextMenuAt(at); });
+    KeyboardContextMenu::install(m_grid, [this](const QModelIndex& tile) { return m_grid->tileImageRect(tile).center(); });
     layout->addWidget(m_grid, 1);
 
     m_assets = m_context.query<Asset>({}, {}, this);

@@ -143,7 +143,16 @@ void AssetTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    paintImage(painter, imageRect(option.rect, name, option.font), path, index.row(), ticked);
+    const QRect image = imageRect(option.rect, name, option.font);
+    paintImage(painter, image, path, index.row(), ticked);
+    if (option.state & QStyle::State_HasFocus) {
+        // The focus ring of the tile the keys act on, as on the add tile.
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(roundedSquare(QRectF(image).adjusted(-2, -2, 2, 2), m_style.cornerRadius + 2));
+        painter->restore();
+    }
 
     if (m_style.caption) {
         const QFont font = captionFont(option.font);

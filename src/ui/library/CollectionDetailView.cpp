@@ -1,10 +1,12 @@
 #include "ui/common/ScreenHeader.h"
 #include "ui/library/CollectionDetailView.h"
 
+#include "ui/common/KeyboardContextMenu.h"
 #include "ui/common/Symbols.h"
 #include "ui/library/AddAssetsSheet.h"
 #include "ui/library/AssetGridModel.h"
 #include "ui/library/AssetGridView.h"
+#include "ui/library/LabelElision.h"
 #include "ui/common/EmptyStateView.h"
 #include "core/model/ModelContext.h"
 
@@ -43,11 +45,13 @@ CollectionDetailView::CollectionDetailView(std::shared_ptr<Collection> collectio
     layout->setSpacing(0);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 6, 8, 6);
-    m_title = ScreenHeader::title(m_collection->name(), QStringLiteral("collectionTitle"), this);
-    header->addWidget(m_title);
-    header->addStretch(1);
+    m_title = ScreenHeader::title(QString(), QStringLiteral("collectionTitle"), this);
+    LabelElision::setElidedText(m_title, m_collection->name());
+    header->addWidget(m_title, 1); // takes the free width, so a long name elides
+
     m_addButton = ScreenHeader::button(QStringLiteral("Add Assets"), QStringLiteral("plus.rectangle.on.rectangle"),
                                        QStringLiteral("addAssetsButton"), this);
+    m_addButton->setMinimumWidth(m_addButton->sizeHint().width());
     connect(m_addButton, &QToolButton::clicked, this, &CollectionDetailView::presentAddAssets);
     header->addWidget(m_addButton);
     layout->addLayout(header);
@@ -63,6 +67,7 @@ CollectionDetailView::CollectionDetailView(std::shared_ptr<Collection> collectio
     m_model = new AssetGridModel(false, this);
     m_grid->setModel(m_model);
     ScreenHeader::routeContextMenus(m_grid, [this](const QPoint& at) { return contextMenuAt(at); });
+    KeyboardContextMenu::install(m_grid, [this](const QModelIndex& tile) { return m_grid->tileImageRect(tile).center(); });
     m_stack->addWidget(m_noAssets);
     m_stack->addWidget(m_grid);
     layout->addWidget(m_stack, 1);
@@ -80,8 +85,7 @@ void CollectionDetailView::onStoreChanged(const ChangeEvent& event)
     if (event.record.get() != m_collection.get() || event.kind != ChangeEvent::Kind::Updated
         || event.property != Property::name)
         return;
-    m_title->setText(m_collection->name());
-    m_title->setAccessibleName(m_collection->name());
+    LabelElision::setElidedText(m_title, m_collection->name());
     setAccessibleName(m_collection->name());
     emit sheetContentChanged(); // the sheet's title
 }

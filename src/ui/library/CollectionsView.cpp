@@ -1,6 +1,8 @@
 #include "ui/common/ScreenHeader.h"
 #include "ui/library/CollectionsView.h"
 
+#include "ui/common/AccessibleItemView.h"
+#include "ui/common/KeyboardContextMenu.h"
 #include "ui/common/Symbols.h"
 #include "ui/library/CollectionDetailView.h"
 #include "ui/library/CollectionListModel.h"
@@ -23,6 +25,14 @@
 #include <algorithm>
 
 namespace fw {
+
+// The rows list, as a class of its own so that its rows get the accessible
+// actions of AccessibleItemView.
+class CollectionsList final : public QListView {
+    Q_OBJECT
+public:
+    using QListView::QListView;
+};
 
 namespace {
 constexpr int listMinimumWidth = 220;
@@ -56,10 +66,13 @@ CollectionsView::CollectionsView(ModelContext& context, QWidget* parent) : QWidg
     m_newButton = ScreenHeader::button(QStringLiteral("New Collection"), QStringLiteral("folder.badge.plus"),
                                        QStringLiteral("newCollectionButton"), listPane);
     connect(m_newButton, &QToolButton::clicked, this, &CollectionsView::presentNewCollection);
+    m_newButton->setMinimumWidth(m_newButton->sizeHint().width());
     header->addWidget(m_newButton);
     listLayout->addLayout(header);
+    // Never narrower than the title and the whole button.
+    listPane->setMinimumWidth(std::max(listMinimumWidth, header->sizeHint().width()));
 
-    m_list = new QListView(listPane);
+    m_list = new CollectionsList(listPane);
     m_list->setObjectName(QStringLiteral("collectionsList"));
     m_list->setAccessibleName(QStringLiteral("Collections"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -71,6 +84,12 @@ CollectionsView::CollectionsView(ModelContext& context, QWidget* parent) : QWidg
     m_list->setModel(m_model);
     m_list->setItemDelegate(new CollectionRowDelegate(m_list));
     ScreenHeader::routeContextMenus(m_list, [this](const QPoint& at) { return contextMenuAt(at); });
+    KeyboardContextMenu::install(m_list, [this](const QModelIndex& row) { return m_list->visualRect(row).center(); });
+    AccessibleItemActions rowActions;
+    rowActions.press = [this](const QModelIndex& row) {
+        m_list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+    };
+    AccessibleItemView::addActions(m_list, rowActions);
     listLayout->addWidget(m_list, 1);
 
     // The platform's delete key deletes the selected row, as in a desktop
@@ -247,3 +266,5 @@ QMenu* CollectionsView::contextMenuAt(const QPoint& viewportPoint)
 }
 
 } // namespace fw
+
+#include "CollectionsView.moc"

@@ -4,6 +4,7 @@
 #include "ui/common/Divider.h"
 #include "ui/common/Palette.h"
 #include "ui/common/StylePickerRows.h"
+#include "ui/common/Symbols.h"
 #include "ui/common/TextStylePicker.h"
 #include "ui/common/TintedActionLabel.h"
 
@@ -147,6 +148,25 @@ TEST(TintedActionLabel, DrawsTheTintBehindItsTextAndRunsFromTheKeyboard)
     QTest::keyClick(label, Qt::Key_Return);
     QTest::keyClick(label, Qt::Key_Space);
     EXPECT_EQ(clicked.count(), 2);
+}
+
+TEST(Symbols, TintedKeepsTheShapeInOneColour)
+{
+    const QImage image = Symbols::tinted(Symbols::icon(QStringLiteral("trash")), QSize(16, 16), 2.0, QColor(255, 59, 48));
+    ASSERT_EQ(image.size(), QSize(32, 32));
+    int covered = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() < 200)
+                continue;
+            ++covered;
+            EXPECT_NEAR(c.red(), 255, 2);
+            EXPECT_NEAR(c.green(), 59, 2);
+            EXPECT_NEAR(c.blue(), 48, 2);
+        }
+    EXPECT_GT(covered, 10);
+    EXPECT_LT(covered, 32 * 32);
 }
 
 TEST(Palette, DividerAndEmphasisFollowTheAppearance)

@@ -3,6 +3,8 @@
 #include "ui/editing/ClearFirstResponder.h"
 #include "ui/editing/InPlaceTextEditor.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QSignalSpy>
 #include <QTextLayout>
 #include <cmath>
@@ -288,4 +290,29 @@ TEST(DraggableTextGestures, KeyboardMovesScalesOpensAndLeavesThroughTheSameBindi
         EXPECT_FALSE(host.view->isFocused());
         EXPECT_TRUE(host.view->hasFocus()); // the keyboard is back on the block
     }
+}
+
+TEST(DraggableTextGestures, EveryKeyboardActionIsAnAccessibleActionOfAnEditableBlock)
+{
+    BoundBlock host;
+    ASSERT_TRUE(activate(host.container));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(host.view);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Main text"));
+    EXPECT_EQ(a->text(QAccessible::Value), QStringLiteral("Hello world"));
+    QAccessibleActionInterface* actions = a->actionInterface();
+    ASSERT_NE(actions, nullptr);
+
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_NEAR(host.scale, 1.1, 1e-12);
+    actions->doAction(QStringLiteral("Move Left"));
+    EXPECT_NEAR(host.position.x(), 165.0 / 350.0, 1e-12);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(host.view->isFocused());
+    clearFirstResponder();
+
+    BoundBlock fixed(false);
+    QAccessibleActionInterface* none = QAccessible::queryAccessibleInterface(fixed.view)->actionInterface();
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->actionNames().contains(QAccessibleActionInterface::pressAction()));
 }

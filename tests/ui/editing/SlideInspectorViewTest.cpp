@@ -373,13 +373,17 @@ TEST_F(SlideInspector, EveryControlIsNamedAndTakesTheKeyboard)
 TEST_F(SlideInspector, HeaderFollowsTheLightDarkRule)
 {
     const QPalette saved = QApplication::palette();
-    for (bool dark : {false, true}) {
+    auto slide = makeSlide(QStringLiteral("p"));
+    SlideInspectorView view(*context, slide, nullptr, &boxColor);
+    // The appearance may change while the inspector is open: the header follows.
+    for (bool dark : {true, false, true}) {
         QPalette palette = saved;
         palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(245, 245, 245));
         palette.setColor(QPalette::WindowText, dark ? QColor(220, 220, 220) : QColor(10, 10, 10));
         QApplication::setPalette(palette);
-        auto slide = makeSlide(QStringLiteral("p"));
-        SlideInspectorView view(*context, slide, nullptr, &boxColor);
+        // What a running application sends every widget (no event loop runs here).
+        QEvent changed(QEvent::ApplicationPaletteChange);
+        QApplication::sendEvent(&view, &changed);
         const QColor expected = dark ? QColor(Qt::white) : QColor(10, 10, 10);
         EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("editSlideHeader"))->palette().color(QPalette::WindowText),
                   expected)

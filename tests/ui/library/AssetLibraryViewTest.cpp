@@ -29,14 +29,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-QStringList assetNames(ModelContext& context)
-{
-    QStringList names;
-    for (const auto& asset : context.fetch<Asset>())
-        names << asset->name();
-    return names;
-}
-
 class AssetLibraryViewTest : public ScreenFixture {
 protected:
     void SetUp() override
@@ -205,6 +197,9 @@ TEST_F(AssetLibraryViewTest, SystemDialogPicksSeveralImageFilesWindowModal)
 // and then where the last import came from while that folder exists.
 TEST_F(AssetLibraryViewTest, ImportDialogStartsInPicturesThenInTheLastFolder)
 {
+    // Settings of this test's own: tests running alongside import too.
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     Updater::settings()->remove(QStringLiteral("importFolder"));
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     ASSERT_FALSE(pictures.isEmpty());

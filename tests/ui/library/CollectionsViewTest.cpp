@@ -327,6 +327,53 @@ TEST_F(CollectionsViewTest, TicksToggleAndAddMovesAssetsBetweenCollections)
     EXPECT_EQ(detail()->gridModel()->record(0), moved);
 }
 
+// A long name is elided with "…" in the detail title and the sheet title; it
+// never widens the screen, moves the split or squeezes the header buttons.
+TEST_F(CollectionsViewTest, LongNameElidesAndNeverWidensTheLayout)
+{
+    addAsset(QStringLiteral("a.png"));
+    addCollection(QStringLiteral("Short"));
+    const auto showRow = [this](int row) {
+        clickRow(row);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+
+    QString name;
+    for (int i = 0; i < 40; ++i)
+        name += QStringLiteral("Holiday%1 ").arg(i);
+    QTest::qWait(2);
+    addCollection(name);
+    showRow(1); // Short
+    const int minimumShort = m_view->minimumSizeHint().width();
+    const int listWidthShort = m_view->list()->width();
+    showRow(0);
+    ASSERT_EQ(detail()->collection()->name(), name);
+    EXPECT_EQ(m_view->minimumSizeHint().width(), minimumShort);
+    EXPECT_EQ(m_view->list()->width(), listWidthShort);
+    for (QToolButton* button : {m_view->newCollectionButton(), detail()->addAssetsButton()})
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+
+    QLabel* title = detail()->titleLabel();
+    EXPECT_TRUE(title->text().endsWith(QChar(0x2026))) << title->text().toStdString();
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width());
+    EXPECT_EQ(title->accessibleName(), name);
+    EXPECT_LE(title->geometry().right(), detail()->addAssetsButton()->geometry().left());
+
+    // Wider: more of the name shows.
+    const QString narrow = title->text();
+    m_view->resize(1600, 700);
+    QApplication::processEvents();
+    EXPECT_GT(title->text().size(), narrow.size());
+
+    AddAssetsSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->titleLabel()->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(sheet->titleLabel()->accessibleName(), QStringLiteral("Add Assets to ") + name);
+    EXPECT_LT(sheet->minimumSizeHint().width(), 640);
+    EXPECT_EQ(sheet->width(), 640);
+}
+
 TEST_F(CollectionsViewTest, TickedSheetTileIsFadedAndMarked)
 {
     addCollection(QStringLiteral("Trips"));
@@ -338,6 +385,7 @@ TEST_F(CollectionsViewTest, TickedSheetTileIsFadedAndMarked)
     const auto assets = context().fetch<Asset>();
     clickSheetTile(sheet, assets[0]);
     AssetGridView* grid = sheet->grid();
+    sheet->cancelButton()->setFocus(); // no focus ring round the clicked tile
     const QRect tickedRect = grid->tileImageRect(sheet->gridModel()->index(0));
     const QRect plainRect = grid->tileImageRect(sheet->gridModel()->index(1));
     EXPECT_EQ(tickedRect.size(), QSize(100, 100));

@@ -7,11 +7,21 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace fw::test {
+
+// The names of the store's assets, in store order.
+inline QStringList assetNames(ModelContext& context)
+{
+    QStringList names;
+    for (const auto& asset : context.fetch<Asset>())
+        names << asset->name();
+    return names;
+}
 
 // An empty in-memory store and a Documents folder of its own, with small
 // real image files to import.
