@@ -47,6 +47,13 @@ InPlaceTextEditor::InPlaceTextEditor(const QString& text, const Settings& settin
     updateHeight();
 }
 
+InPlaceTextEditor::~InPlaceTextEditor()
+{
+    // QWidget's destructor takes the focus from the text view, which would
+    // report the end of editing from an editor that is half gone.
+    disconnect(m_view, nullptr, this, nullptr);
+}
+
 QString InPlaceTextEditor::text() const
 {
     // Raw text keeps no-break spaces; blocks come back as line feeds.

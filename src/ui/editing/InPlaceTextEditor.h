@@ -37,6 +37,7 @@ public:
     static constexpr double minimumHeight = 40.0;
 
     InPlaceTextEditor(const QString& text, const Settings& settings, QWidget* parent = nullptr);
+    ~InPlaceTextEditor() override;
 
     QString text() const;
     void setText(const QString& text);

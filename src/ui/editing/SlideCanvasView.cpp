@@ -1,5 +1,6 @@
 #include "ui/editing/SlideCanvasView.h"
 
+#include "core/model/AspectRatio.h"
 #include "core/model/ColorHex.h"
 #include "core/model/ModelContext.h"
 #include "core/model/Slide.h"
@@ -97,7 +98,7 @@ SlideCanvasView::~SlideCanvasView()
 
 QSizeF SlideCanvasView::fittedSize(QSizeF offered, std::optional<AspectRatio> ratio)
 {
-    const QSizeF parts = SlidePainter::frameRatio(ratio.value_or(AspectRatio::tiktok));
+    const QSizeF parts = AspectRatios::units(ratio.value_or(AspectRatio::tiktok));
     const double r = parts.width() / parts.height();
     const double w = std::max(0.0, offered.width() - 2 * margin);
     const double h = std::max(0.0, offered.height() - 2 * margin);

@@ -1,5 +1,6 @@
 #include "ui/editing/SlideListRow.h"
 
+#include "core/model/AspectRatio.h"
 #include "core/model/Slide.h"
 #include "core/rendering/ContinuousCorners.h"
 #include "core/rendering/SlidePainter.h"
@@ -38,14 +39,14 @@ SlideListRow::SlideListRow(std::shared_ptr<Slide> slide, AspectRatio ratio, int 
 
 QSize SlideListRow::sizeHint() const
 {
-    const QSizeF units = SlidePainter::frameRatio(m_ratio);
+    const QSizeF units = AspectRatios::units(m_ratio);
     const int height = int(std::ceil(thumbnailWidth * units.height() / units.width()));
     return {thumbnailWidth + 2 * kMargin, height + 2 * kMargin};
 }
 
 QRectF SlideListRow::thumbnailRect() const
 {
-    const QSizeF units = SlidePainter::frameRatio(m_ratio);
+    const QSizeF units = AspectRatios::units(m_ratio);
     const QSizeF size(thumbnailWidth, thumbnailWidth * units.height() / units.width());
     return QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
 }

@@ -1,5 +1,6 @@
 #include "ui/gallery/SlideshowCard.h"
 
+#include "core/model/AspectRatio.h"
 #include "core/model/Slide.h"
 #include "core/model/Slideshow.h"
 #include "core/rendering/ContinuousCorners.h"
@@ -73,19 +74,19 @@ QImage makeShadow(QSize size, const ShadowState& state, int pad)
         p.fillPath(ContinuousCorners::roundedRect(QRectF(pad, pad, size.width(), size.height()), kCornerRadius),
                    Qt::black);
     }
-    std::vector<float> coverage(std::size_t(w) * std::size_t(h));
+    std::vector<double> coverage(std::size_t(w) * std::size_t(h));
     for (int y = 0; y < h; ++y) {
         const uchar* line = mask.constScanLine(y);
         for (int x = 0; x < w; ++x)
-            coverage[std::size_t(y) * std::size_t(w) + std::size_t(x)] = line[x] / 255.0f;
+            coverage[std::size_t(y) * std::size_t(w) + std::size_t(x)] = line[x] / 255.0;
     }
     ShadowEffect::blur(coverage.data(), w, h, ShadowEffect::sigmaForRadius(state.radius) / kDown);
     QImage shadow(w, h, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(shadow.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const float a = coverage[std::size_t(y) * std::size_t(w) + std::size_t(x)] * float(state.opacity);
-            line[x] = qRgba(0, 0, 0, std::clamp(int(std::lround(a * 255.0f)), 0, 255));
+            const double a = coverage[std::size_t(y) * std::size_t(w) + std::size_t(x)] * state.opacity;
+            line[x] = qRgba(0, 0, 0, std::clamp(int(std::lround(a * 255.0)), 0, 255));
         }
     }
     return shadow;
@@ -180,7 +181,7 @@ int SlideshowCard::footerHeight()
 
 int SlideshowCard::heightForWidth(int width, AspectRatio ratio)
 {
-    const QSizeF units = SlidePainter::frameRatio(ratio);
+    const QSizeF units = AspectRatios::units(ratio);
     return int(std::lround(width * units.height() / units.width())) + footerHeight();
 }
 

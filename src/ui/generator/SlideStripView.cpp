@@ -1,5 +1,6 @@
 #include "ui/generator/SlideStripView.h"
 
+#include "core/model/AspectRatio.h"
 #include "core/model/Asset.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/Palette.h"

@@ -94,8 +94,8 @@ TEST(ShadowRegions, SlideOverSeeThroughGreyHasAContinuousShadow)
     // along every row the alpha of the even grey must not jump anywhere.
     SlideContent content;
     content.text = QStringLiteral("Seams");
-    content.style = TextStyle::boxed;
-    content.boxColor = Qt::white;
+    content.textStyle = TextStyle::boxed;
+    content.boxColorHex = QStringLiteral("FFFFFF");
     content.textPos = QPointF(0.5, 0.3);
     for (double scale : {2.0, 7.0}) { // 7: the coarse grid of wide blurs
         SCOPED_TRACE(scale);

@@ -256,13 +256,14 @@ TEST_F(GalleryTest, HoverLiftsTheCardWithTheSpring)
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)));
     QApplication::sendEvent(target, &enter);
     EXPECT_TRUE(target->isHovering());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return target->lift() > 0.999; }, 5000));
+    // The spring overshoots; its last frame lands exactly on the target.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target->lift() == 1.0; }, 5000));
     EXPECT_NEAR(target->width(), base.width() * 1.02, 2.0); // rounded outwards to whole pixels
     EXPECT_EQ(target->geometry().center(), base.center());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(target, &leave);
     EXPECT_FALSE(target->isHovering());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return target->lift() < 0.001; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target->lift() == 0.0; }, 5000));
     EXPECT_EQ(target->geometry(), base);
 }
 
