@@ -15,7 +15,6 @@
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 #include <cmath>
 
 namespace fw {
@@ -37,13 +36,10 @@ int rowPitch()
     return StripRow::thumbnailHeight + SlideStripView::rowSpacing;
 }
 
-constexpr double springResponse = 0.3;
-constexpr double springDamping = 0.825;
-
 } // namespace
 
 StripRow::StripRow(int index, QWidget* parent)
-    : QAbstractButton(parent), m_index(index), m_animation(new SpringAnimation(springResponse, springDamping, this))
+    : QAbstractButton(parent), m_index(index), m_animation(new SpringAnimation(this))
 {
     setObjectName(QStringLiteral("slideStripRow%1").arg(index));
     setFocusPolicy(Qt::StrongFocus);
@@ -53,7 +49,7 @@ StripRow::StripRow(int index, QWidget* parent)
     m_thumbnail->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_thumbnail->setFocusPolicy(Qt::NoFocus);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { setEmphasis(value.toDouble()); });
+            [this] { setEmphasis(m_animation->current()); });
 }
 
 void StripRow::setValues(const SlideContent& content, std::shared_ptr<Asset> asset, AspectRatio ratio)
@@ -79,15 +75,13 @@ void StripRow::setCurrent(bool current, bool animated)
     if (current == m_current)
         return;
     m_current = current;
-    m_animation->stop();
     const double target = current ? 1.0 : 0.0;
     if (!animated) {
+        m_animation->jumpTo(target);
         setEmphasis(target);
         return;
     }
-    m_animation->setStartValue(m_emphasis);
-    m_animation->setEndValue(target);
-    m_animation->start();
+    m_animation->animateTo(target);
 }
 
 QRectF StripRow::thumbnailRect(double emphasis) const
