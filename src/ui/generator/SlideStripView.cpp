@@ -61,7 +61,14 @@ void StripRow::setValues(const SlideContent& content, std::shared_ptr<Asset> ass
         m_ratio = ratio;
         updateGeometry();
     }
-    m_thumbnail->setValues(content, std::move(asset), ratio);
+    // Rows whose entry did not change keep their picture: a keystroke
+    // repaints only the row it touches.
+    const SlideContent& shown = m_thumbnail->content();
+    const bool same = shown.text == content.text && shown.subtitle == content.subtitle &&
+                      static_cast<const SlideStyle&>(shown) == static_cast<const SlideStyle&>(content) &&
+                      m_thumbnail->asset() == asset && m_thumbnail->aspectRatio() == ratio;
+    if (!same)
+        m_thumbnail->setValues(content, std::move(asset), ratio);
     m_thumbnail->setGeometry(thumbnailRect(m_emphasis).toRect());
 }
 

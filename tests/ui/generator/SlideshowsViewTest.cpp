@@ -337,3 +337,39 @@ TEST_F(SlideshowsViewTest, TypingAndDraggingOnThePreviewCanvasForReal)
 }
 
 } // namespace
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+namespace {
+
+// Every control of the page, the AI fields and the library included, can be
+// found by tests and read by screen readers.
+TEST_F(SlideshowsViewTest, EveryControlHasAnObjectNameAndAnAccessibleName)
+{
+    page->panel()->aiToggle()->click();
+    settings().setTextInput(entriesJSON(3));
+    page->panel()->openLibrary();
+    ASSERT_TRUE(page->panel()->library());
+    // The library is a child of the panel, so it is searched too.
+    QList<QWidget*> controls;
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<QAbstractSlider*>(w) || qobject_cast<QPlainTextEdit*>(w))
+            controls << w;
+    int checked = 0;
+    for (QWidget* control : controls) {
+        if (qobject_cast<QScrollBar*>(control) || control->objectName().startsWith(QLatin1String("qt_")))
+            continue; // the scroll areas' own parts
+        if (qobject_cast<QLineEdit*>(control) && qobject_cast<QComboBox*>(control->parentWidget()))
+            continue;
+        ++checked;
+        EXPECT_FALSE(control->objectName().isEmpty()) << control->metaObject()->className();
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+    }
+    EXPECT_GT(checked, 25);
+}
+
+} // namespace
