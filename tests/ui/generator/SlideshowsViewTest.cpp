@@ -373,3 +373,53 @@ TEST_F(SlideshowsViewTest, EveryControlHasAnObjectNameAndAnAccessibleName)
 }
 
 } // namespace
+
+#include "core/generation/TestHttpServer.h"
+#include "support/StdoutCapture.h"
+
+namespace {
+
+class SlideshowsViewAiTest : public SlideshowsViewTest {
+protected:
+    fw::test::TestHttpServer server;
+
+    void startAiRun()
+    {
+        addAsset(QStringLiteral("a.png"));
+        settings().openAIService().setBaseURL(server.baseURL());
+        page->panel()->aiToggle()->click();
+        QTest::keyClicks(page->panel()->apiKeyField(), QStringLiteral("sk-run"));
+        QTest::mouseClick(page->panel()->generateButton(), Qt::LeftButton);
+    }
+};
+
+TEST_F(SlideshowsViewAiTest, AFailedRequestPrintsItsLineAndTheOverlayGoes)
+{
+    server.answer(401, QByteArrayLiteral("{\"error\": \"bad key\"}"), "Unauthorized");
+    fw::test::StdoutCapture capture;
+    startAiRun();
+    ASSERT_TRUE(waitUntil([&] { return preview()->generatingOverlay()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return !settings().isGenerating(); }));
+    const QString printed = capture.take();
+    EXPECT_FALSE(preview()->generatingOverlay()->isVisible());
+    EXPECT_TRUE(printed.contains(QStringLiteral("AI Generation failed: apiError"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("sk-run")));
+    EXPECT_TRUE(context().fetch<Slideshow>().empty());
+    EXPECT_TRUE(page->panel()->generateButton()->isEnabled()); // the page stays usable
+}
+
+TEST_F(SlideshowsViewAiTest, LeavingThePageMidRunLosesNothing)
+{
+    server.hold = true;
+    server.answer(200, QByteArrayLiteral(
+                           "{\"choices\": [{\"message\": {\"content\": \"[{\\\"slides\\\": [{\\\"main\\\": \\\"A\\\"}]}, "
+                           "{\\\"slides\\\": [{\\\"main\\\": \\\"B\\\"}]}]\"}}]}"));
+    startAiRun();
+    ASSERT_TRUE(waitUntil([&] { return !server.requests().empty(); }));
+    page.reset(); // the user went to another screen
+    server.release();
+    ASSERT_TRUE(waitUntil([&] { return context().fetch<Slideshow>().size() == 2; }));
+    EXPECT_EQ(context().fetch<Slideshow>()[1]->slides().front()->text(), QStringLiteral("B"));
+}
+
+} // namespace
