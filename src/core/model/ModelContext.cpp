@@ -33,7 +33,7 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString& path, QString* e
         return nullptr;
     std::unique_ptr<ModelContext> ctx(new ModelContext(std::move(store)));
     ctx->m_path = path;
-    for (int t = 0; t < RecordStore::recordTypeCount; ++t) {
+    for (int t = 0; t < recordTypeCount; ++t) {
         for (auto& r : loaded.records[t])
             r->m_context = ctx.get();
         ctx->m_records[t] = std::move(loaded.records[t]);

@@ -83,7 +83,7 @@ private:
 
     std::unique_ptr<RecordStore> m_store;
     QString m_path;
-    std::vector<std::shared_ptr<Record>> m_records[6];
+    std::vector<std::shared_ptr<Record>> m_records[recordTypeCount];
     qint64 m_nextPersistentId = 1;
     std::unordered_set<Record*> m_dirty;
     std::vector<std::pair<RecordType, qint64>> m_deleted;

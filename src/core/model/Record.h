@@ -9,6 +9,7 @@ namespace fw {
 class ModelContext;
 
 enum class RecordType { Asset, Collection, Slideshow, Slide, SlidePreset, ContentTemplate };
+inline constexpr int recordTypeCount = 6;
 
 // Every stored property and relationship, named once; change events carry these.
 enum class Property : quint8 {

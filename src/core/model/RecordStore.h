@@ -22,8 +22,6 @@ class Slide;
 // batch of changes in one transaction. Knows nothing of notification.
 class RecordStore {
 public:
-    static constexpr int recordTypeCount = 6;
-
     // A value as one column holds it; monostate is NULL.
     using SqlValue = std::variant<std::monostate, std::int64_t, double, QString>;
     enum class SqlType { integer, real, text };

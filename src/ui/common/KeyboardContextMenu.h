@@ -6,6 +6,7 @@
 
 class QAbstractItemView;
 class QKeyEvent;
+class QWidget;
 
 namespace fw::KeyboardContextMenu {
 
@@ -19,6 +20,11 @@ bool isMenuKey(const QKeyEvent& event);
 // at anchor(item), a viewport point, so the menu comes from wherever the
 // view's right-clicks are routed (ScreenHeader::routeContextMenus).
 void install(QAbstractItemView* view, std::function<QPoint(const QModelIndex& item)> anchor);
+
+// For a widget that shows its menu in contextMenuEvent (a card, a tile of
+// its own): the Menu key or Shift+F10 pressed in it sends it a keyboard
+// QContextMenuEvent at its centre.
+void install(QWidget* widget);
 
 // Opens the context menu of one item of a view installed above.
 void open(QAbstractItemView* view, const QModelIndex& item, const std::function<QPoint(const QModelIndex&)>& anchor);

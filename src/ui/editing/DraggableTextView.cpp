@@ -1,9 +1,12 @@
 #include "ui/editing/DraggableTextView.h"
 
 #include "ui/common/SpringAnimation.h"
+#include "ui/editing/DraggableTextAccessible.h"
 #include "ui/editing/InPlaceTextEditor.h"
 
-#include <QAccessibleWidget>
+#include <QAccessible>
+#include <QFocusEvent>
+#include <QGestureEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -18,8 +21,6 @@ namespace {
 
 constexpr double dragThreshold = 10.0;  // points before a press becomes a drag
 constexpr double pinchThreshold = 0.01; // smallest change of magnification shown
-constexpr double keyStep = 1.0;         // points per arrow key, 10 with Shift
-constexpr double keyScaleStep = 1.1;
 constexpr int wheelPinchEndMs = 300;    // Ctrl + wheel: a pause ends the pinch
 constexpr double springResponse = 0.3;
 constexpr double springDamping = 0.825;
@@ -29,84 +30,10 @@ bool isFinitePositive(double v)
     return std::isfinite(v) && v > 0.0;
 }
 
-// Screen readers reach every keyboard action of an editable block as an
-// accessible action: edit, grow, shrink and the four moves.
-class DraggableTextAccessible : public QAccessibleWidget {
-public:
-    explicit DraggableTextAccessible(DraggableTextView* view) : QAccessibleWidget(view, QAccessible::StaticText) {}
-
-    DraggableTextView* block() const { return static_cast<DraggableTextView*>(widget()); }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return block()->text();
-        return QAccessibleWidget::text(t);
-    }
-
-    QStringList actionNames() const override
-    {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (block()->isEditable())
-            names << pressAction() << increaseAction() << decreaseAction() << moveNames();
-        return names;
-    }
-
-    QStringList keyBindingsForAction(const QString& name) const override
-    {
-        if (name == pressAction())
-            return {QStringLiteral("Return"), QStringLiteral("F2")};
-        if (name == increaseAction())
-            return {QStringLiteral("Ctrl++")};
-        if (name == decreaseAction())
-            return {QStringLiteral("Ctrl+-")};
-        static const QStringList arrows{QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Up"),
-                                        QStringLiteral("Down")};
-        const qsizetype move = moveNames().indexOf(name);
-        if (move >= 0)
-            return {arrows.at(move)};
-        return QAccessibleWidget::keyBindingsForAction(name);
-    }
-
-    void doAction(const QString& name) override
-    {
-        DraggableTextView* b = block();
-        if (!b->isEditable() || b->isFocused()) {
-            QAccessibleWidget::doAction(name);
-            return;
-        }
-        static const QPointF steps[] = {{-10, 0}, {10, 0}, {0, -10}, {0, 10}};
-        const qsizetype move = moveNames().indexOf(name);
-        if (name == pressAction())
-            b->beginEditing(std::nullopt);
-        else if (name == increaseAction())
-            b->pinchEnded(keyScaleStep);
-        else if (name == decreaseAction())
-            b->pinchEnded(1.0 / keyScaleStep);
-        else if (move >= 0)
-            b->dragEnded(steps[move]);
-        else
-            QAccessibleWidget::doAction(name);
-    }
-
-    static QStringList moveNames()
-    {
-        return {DraggableTextView::tr("Move Left"), DraggableTextView::tr("Move Right"),
-                DraggableTextView::tr("Move Up"), DraggableTextView::tr("Move Down")};
-    }
-};
-
-QAccessibleInterface* accessibleBlock(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("fw::DraggableTextView") && object && object->isWidgetType())
-        return new DraggableTextAccessible(static_cast<DraggableTextView*>(object));
-    return nullptr;
-}
-
 // In place before the first block is made: a widget announces itself to
 // accessibility while its QWidget part is being built, and the interface
 // made then is kept.
-const bool accessibleBlockInstalled = (QAccessible::installFactory(&accessibleBlock), true);
+const bool accessibleBlockInstalled = (QAccessible::installFactory(&DraggableTextAccessible::create), true);
 
 } // namespace
 
@@ -123,6 +50,10 @@ DraggableTextView::DraggableTextView(const TextBlock& block, bool isEditable, QW
     setFocusPolicy(isEditable ? Qt::TabFocus : Qt::NoFocus);
     if (container)
         container->installEventFilter(this);
+    // Touch screens pinch through the gesture framework; one finger drags
+    // through the mouse events made from it.
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    grabGesture(Qt::PinchGesture);
     m_wheelEnd.setSingleShot(true);
     m_wheelEnd.setInterval(wheelPinchEndMs);
     connect(&m_wheelEnd, &QTimer::timeout, this, &DraggableTextView::endWheelPinch);
@@ -468,7 +399,7 @@ void DraggableTextView::paintEvent(QPaintEvent* event)
             p.drawImage(target, m_cache);
         }
     }
-    if (hasFocus() && !m_isFocused) {
+    if (hasFocus() && m_focusRing && !m_isFocused) {
         QPen pen(palette().color(QPalette::Highlight), 2, Qt::DashLine);
         p.setClipping(false);
         p.setPen(pen);
@@ -570,7 +501,36 @@ bool DraggableTextView::event(QEvent* event)
         nativeGesture(static_cast<QNativeGestureEvent*>(event));
         return event->isAccepted();
     }
+    if (event->type() == QEvent::Gesture) {
+        auto* gestures = static_cast<QGestureEvent*>(event);
+        if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+            touchPinch(pinch);
+            gestures->accept(pinch);
+            return true;
+        }
+    }
     return QWidget::event(event);
+}
+
+void DraggableTextView::touchPinch(QPinchGesture* pinch)
+{
+    const double magnification = pinch->totalScaleFactor();
+    switch (pinch->state()) {
+    case Qt::GestureStarted:
+    case Qt::GestureUpdated:
+        if (std::abs(magnification - m_currentScale) >= pinchThreshold)
+            pinchChanged(magnification);
+        break;
+    case Qt::GestureFinished:
+        pinchEnded(magnification);
+        break;
+    case Qt::GestureCanceled:
+        m_currentScale = 1.0;
+        relayout();
+        break;
+    case Qt::NoGesture:
+        break;
+    }
 }
 
 void DraggableTextView::nativeGesture(QNativeGestureEvent* event)
@@ -612,11 +572,31 @@ void DraggableTextView::nativeGesture(QNativeGestureEvent* event)
     }
 }
 
+void DraggableTextView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // A click shows where the block is already; the keyboard needs the ring.
+    // Coming back to the window keeps what it was.
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        m_focusRing = event->reason() != Qt::MouseFocusReason;
+    update();
+}
+
+void DraggableTextView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void DraggableTextView::keyPressEvent(QKeyEvent* event)
 {
     if (m_isFocused || !m_isEditable) {
         QWidget::keyPressEvent(event);
         return;
+    }
+    if (!m_focusRing) {
+        m_focusRing = true;
+        update();
     }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const double step = (mods & Qt::ShiftModifier) ? 10 * keyStep : keyStep;

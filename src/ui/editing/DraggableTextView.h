@@ -11,6 +11,7 @@
 #include <optional>
 
 class QNativeGestureEvent;
+class QPinchGesture;
 
 namespace fw {
 
@@ -33,7 +34,7 @@ class SpringAnimation;
 // to its place, and typed characters are taken back from the editor.
 //
 // Gestures (while not editing): a drag recognised after 10 points; a pinch
-// from the trackpad's native zoom gesture or Ctrl + wheel; a double click
+// from the trackpad's native zoom gesture, a touch screen or Ctrl + wheel; a double click
 // opens the in-place editor when editable. Keyboard, when focused (editable
 // blocks only): arrows move by 1 point (Shift: 10), Ctrl + plus/minus scale by
 // 10 %, Return or F2 open the editor, Escape leaves it.
@@ -44,6 +45,9 @@ public:
     // size and box colour; `container` is the parent the block sits on.
     DraggableTextView(const TextBlock& block, bool isEditable, QWidget* container);
     ~DraggableTextView() override;
+
+    static constexpr double keyStep = 1.0;      // points per arrow key, 10 with Shift
+    static constexpr double keyScaleStep = 1.1; // Ctrl + plus, and one wheel notch
 
     const TextBlock& block() const { return m_block; }
     QString text() const { return m_block.text; }
@@ -114,6 +118,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void contentChanged(bool relaidOut);
@@ -123,6 +129,7 @@ private:
     bool hits(QPointF widgetPoint) const;
     void ensureCache();
     void nativeGesture(QNativeGestureEvent* event);
+    void touchPinch(QPinchGesture* pinch);
     void endWheelPinch();
     void showEditor(std::optional<QPointF> clickLocation);
     void placeEditor();
@@ -144,6 +151,7 @@ private:
     QRectF m_cacheRect; // container coordinates of the image
     bool m_cacheValid = false;
     QPainterPath m_containerClip;
+    bool m_focusRing = false; // focus came from the keyboard
 
     // Gestures in progress.
     std::optional<QPointF> m_pressGlobal;

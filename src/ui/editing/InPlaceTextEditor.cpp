@@ -49,9 +49,10 @@ InPlaceTextEditor::InPlaceTextEditor(const QString& text, const Settings& settin
 
 InPlaceTextEditor::~InPlaceTextEditor()
 {
-    // QWidget's destructor takes the focus from the text view, which would
-    // report the end of editing from an editor that is half gone.
-    disconnect(m_view, nullptr, this, nullptr);
+    // The text view loses the focus while the widgets go away; its signals
+    // must not reach this editor once it is only half there.
+    m_view->document()->documentLayout()->disconnect(this);
+    m_view->disconnect(this);
 }
 
 QString InPlaceTextEditor::text() const

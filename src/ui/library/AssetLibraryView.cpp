@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -60,6 +61,7 @@ AssetLibraryView::AssetLibraryView(ModelContext& context, QWidget* parent)
     m_grid->setModel(m_model);
     ScreenHeader::routeContextMenus(m_grid, [this](const QPoint& at) { return contextMenuAt(at); });
     KeyboardContextMenu::install(m_grid, [this](const QModelIndex& tile) { return m_grid->tileImageRect(tile).center(); });
+    m_grid->installEventFilter(this);
     layout->addWidget(m_grid, 1);
 
     m_assets = m_context.query<Asset>({}, {}, this);
@@ -182,6 +184,22 @@ void AssetLibraryView::deleteAsset(const std::shared_ptr<Asset>& asset)
         m_context.remove(slideshow);
     }
     m_context.remove(asset);
+}
+
+bool AssetLibraryView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The arrow keys reach the add tile as the grid's last item: Return,
+    // Enter or Space there opens the dialog, as on the tile itself.
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool pressKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (pressKey && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && m_grid->currentIndex().row() == m_model->addTileRow()) {
+            presentImporter();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QMenu* AssetLibraryView::contextMenuAt(const QPoint& viewportPoint)

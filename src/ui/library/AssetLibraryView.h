@@ -62,6 +62,9 @@ public:
     // elsewhere. The caller shows it (it deletes itself when closed).
     QMenu* contextMenuAt(const QPoint& viewportPoint);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void reload();
     void placeAddTile();

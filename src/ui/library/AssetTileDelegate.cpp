@@ -134,25 +134,24 @@ QRect AssetTileDelegate::captionRect(const QRect& cell, const QString& name, con
 
 void AssetTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (index.data(AssetGridModel::AddTileRole).toBool())
-        return; // the add tile is a button of its own
     const QString name = index.data(Qt::DisplayRole).toString();
+    const QRect image = imageRect(option.rect, name, option.font);
+    if (index.data(AssetGridModel::AddTileRole).toBool()) {
+        // The add tile is a button of its own; only the grid's focus ring,
+        // when the arrow keys have reached it, is drawn here.
+        if (option.state & QStyle::State_HasFocus)
+            paintFocusRing(painter, option, image);
+        return;
+    }
     const QString path = index.data(AssetGridModel::FilePathRole).toString();
     const bool ticked = m_style.ticks && index.data(AssetGridModel::TickedRole).toBool();
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRect image = imageRect(option.rect, name, option.font);
     paintImage(painter, image, path, index.row(), ticked);
-    if (option.state & QStyle::State_HasFocus) {
-        // The focus ring of the tile the keys act on, as on the add tile.
-        painter->save();
-        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(roundedSquare(QRectF(image).adjusted(-2, -2, 2, 2), m_style.cornerRadius + 2));
-        painter->restore();
-    }
+    if (option.state & QStyle::State_HasFocus)
+        paintFocusRing(painter, option, image);
 
     if (m_style.caption) {
         const QFont font = captionFont(option.font);
@@ -258,6 +257,18 @@ void AssetTileDelegate::paintImage(QPainter* painter, const QRectF& rect, const 
 
     if (ticked)
         paintTick(painter, rect);
+}
+
+void AssetTileDelegate::paintFocusRing(QPainter* painter, const QStyleOptionViewItem& option,
+                                       const QRect& imageRect) const
+{
+    // Round the tile the keys act on, as on the add tile.
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(roundedSquare(QRectF(imageRect).adjusted(-2, -2, 2, 2), m_style.cornerRadius + 2));
+    painter->restore();
 }
 
 void AssetTileDelegate::paintTick(QPainter* painter, const QRectF& imageRect) const

@@ -70,6 +70,7 @@ private:
     // A transparent square of the tile's size, clipped to its rounded corners.
     QImage roundedTile(qreal dpr, const std::function<void(QPainter&, const QRectF&)>& draw) const;
     void paintTick(QPainter* painter, const QRectF& imageRect) const;
+    void paintFocusRing(QPainter* painter, const QStyleOptionViewItem& option, const QRect& imageRect) const;
 
     AssetTileStyle m_style;
     TileImageCache& m_images;

@@ -197,5 +197,24 @@ TEST_F(RecordOperationsTest, PresetCopiesAndAppliesExactlyTheStyleFields)
     EXPECT_EQ(target->imageFilename(), QString("img.png"));
 }
 
+// Observers and the canvas rely on a style write reporting only what changed.
+TEST_F(RecordOperationsTest, ApplyingAStyleWritesOnlyTheFieldsThatDiffer)
+{
+    auto slide = std::make_shared<Slide>(QUuid::createUuid());
+    m_ctx->insert(Slideshow::create({slide}, AspectRatio::tiktok));
+    SlideStyle style = slide->style();
+    style.subtitlePos.setY(0.3);
+    style.boxColorHex = QStringLiteral("00FF00");
+    QList<QByteArray> written;
+    QObject::connect(m_ctx.get(), &ModelContext::changed,
+                     [&](const ChangeEvent& e) { written.append(propertyName(e.property)); });
+    slide->applyStyle(style);
+    EXPECT_EQ(written, (QList<QByteArray>{"subtitleY", "boxColorHex"}));
+    EXPECT_EQ(slide->style(), style);
+    written.clear();
+    slide->applyStyle(style);
+    EXPECT_TRUE(written.isEmpty());
+}
+
 } // namespace
 } // namespace fw

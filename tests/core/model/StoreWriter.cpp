@@ -29,7 +29,8 @@ public:
         if (shows.size() > 1)
             for (const auto& slide : shows[size_t(m_n) % (shows.size() - 1)]->slides())
                 slide->setSubtitle(QString::number(m_n));
-        if (m_n == 2) {
+        // By the third turn the second, the first with a rewrite, is on disk.
+        if (m_n == 3) {
             std::puts("ready");
             std::fflush(stdout);
         }

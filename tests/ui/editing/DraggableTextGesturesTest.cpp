@@ -316,3 +316,50 @@ TEST(DraggableTextGestures, EveryKeyboardActionIsAnAccessibleActionOfAnEditableB
     ASSERT_NE(none, nullptr);
     EXPECT_FALSE(none->actionNames().contains(QAccessibleActionInterface::pressAction()));
 }
+
+TEST(DraggableTextGestures, KeyboardFocusShowsARingAroundTheBoxAClickDoesNot)
+{
+    BoundBlock host;
+    ASSERT_TRUE(activate(host.container));
+    const QColor ring = host.view->palette().color(QPalette::Highlight);
+    auto ringPixels = [&] {
+        const QImage shot = host.container.grab().toImage();
+        const QRect box = host.view->hitArea().toRect();
+        int count = 0;
+        for (int x = box.left() + 2; x < box.right() - 2; ++x)
+            count += shot.pixelColor(x, box.top() + 1) == ring ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(ringPixels(), 0); // the window's first focus shows none
+    host.view->clearFocus();
+    host.view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.view->hasFocus(); }, 5000));
+    EXPECT_GT(ringPixels(), 20);
+
+    host.view->clearFocus();
+    sendMouse(host.view, &host.container, QEvent::MouseButtonPress, host.centre());
+    sendMouse(host.view, &host.container, QEvent::MouseButtonRelease, host.centre(), Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(host.view->hasFocus());
+    EXPECT_EQ(ringPixels(), 0);
+}
+
+TEST(DraggableTextGestures, TouchScreenPinchScalesOnceAtItsEnd)
+{
+    BoundBlock host;
+    ASSERT_TRUE(activate(host.container));
+    QPointingDevice* touch = QTest::createTouchDevice();
+    const QPoint c = host.centre().toPoint();
+    QTest::touchEvent(&host.container, touch).press(0, c - QPoint(20, 0)).press(1, c + QPoint(20, 0));
+    for (int step = 1; step <= 4; ++step)
+        QTest::touchEvent(&host.container, touch)
+            .move(0, c - QPoint(20 + 5 * step, 0))
+            .move(1, c + QPoint(20 + 5 * step, 0));
+    EXPECT_EQ(host.scaleWrites, 0);
+    const double shown = host.view->currentScale(); // spreading the fingers grows the block live
+    EXPECT_GT(shown, 1.2);
+    QTest::touchEvent(&host.container, touch).release(0, c - QPoint(40, 0)).release(1, c + QPoint(40, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.scaleWrites > 0; }, 5000));
+    EXPECT_EQ(host.scaleWrites, 1);
+    EXPECT_DOUBLE_EQ(host.scale, shown);
+    EXPECT_DOUBLE_EQ(host.view->currentScale(), 1.0);
+}

@@ -138,6 +138,13 @@ TEST_F(KeyboardAccessTest, AddAssetsTileAnswersReturnAndItsAccessibleAction)
     EXPECT_EQ(opened, 1);
     QTest::keyClick(tile, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(opened, 2);
+    // Reached with the arrow keys as the grid's last item, Return opens it too.
+    AssetGridView* grid = view->grid();
+    grid->setCurrentIndex(view->gridModel()->index(0));
+    QTest::keyClick(grid, Qt::Key_End);
+    ASSERT_EQ(grid->currentIndex().row(), view->gridModel()->addTileRow());
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(opened, 3);
 
     // The grid's last accessible child is the tile, whose "Press" opens the dialog.
     QAccessibleInterface* item = accessibleItem(view->grid(), view->gridModel()->addTileRow());
@@ -146,7 +153,7 @@ TEST_F(KeyboardAccessTest, AddAssetsTileAnswersReturnAndItsAccessibleAction)
     EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("Add Assets"));
     ASSERT_NE(item->actionInterface(), nullptr);
     item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return opened == 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened == 4; }, 5000));
 }
 
 TEST_F(KeyboardAccessTest, CollectionRowDeleteAndSelectFromTheKeyboardAndOverAtSpi)
