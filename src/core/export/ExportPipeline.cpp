@@ -25,8 +25,13 @@ QThreadPool& ExportPipeline::threadPool()
 
 ExportPipeline::~ExportPipeline()
 {
-    // Slides still being drawn work on their own copies; their results are dropped.
+    // Slides not started yet are dropped at once; one being drawn is waited
+    // for, so no drawing outlives the run (nor the application at exit).
     m_cancelled->store(true);
+    for (QFuture<QByteArray>& slide : m_inFlight)
+        slide.waitForFinished();
+    for (QFuture<QByteArray>& slide : m_dropped)
+        slide.waitForFinished();
 }
 
 void ExportPipeline::addAction(Action action)
@@ -79,6 +84,8 @@ bool ExportPipeline::advance()
     }
     if (m_stopped) {
         m_cancelled->store(true);
+        for (QFuture<QByteArray>& slide : m_inFlight)
+            m_dropped.push_back(std::move(slide));
         m_inFlight.clear();
     }
     return true;
