@@ -1,5 +1,6 @@
 #include "core/export/ExportPipeline.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -20,6 +21,13 @@ QThreadPool& ExportPipeline::threadPool()
         ExportPool() { setExpiryTimeout(2000); }
     };
     static ExportPool pool;
+    // The threads and the buffers they keep go while the application still
+    // stands, not during static destruction after it.
+    static const bool joinAtExit = [] {
+        qAddPostRoutine([] { pool.waitForDone(); });
+        return true;
+    }();
+    Q_UNUSED(joinAtExit);
     return pool;
 }
 
