@@ -6,6 +6,7 @@
 #include "core/rendering/SlideContent.h"
 #include "core/rendering/SlidePainter.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -44,6 +45,9 @@ QThreadPool& picturePool()
     static QThreadPool pool;
     static const bool configured = [] {
         pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+        // Pictures still drawing need the application's fonts: they end
+        // while it stands, not during static destruction after it.
+        qAddPostRoutine([] { pool.waitForDone(); });
         return true;
     }();
     Q_UNUSED(configured);
