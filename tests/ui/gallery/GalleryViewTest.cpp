@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -264,6 +266,31 @@ TEST_F(GalleryTest, KeyboardOpensCardsGivesTheirMenuAndWalksTheSections)
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), b->deleteButton());
+}
+
+TEST_F(GalleryTest, TabbingInFromOutsideStartsAtTheTopStopOnScreen)
+{
+    add(QStringLiteral("A"), 5);
+    add(QStringLiteral("B"), 10);
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    before->setObjectName(QStringLiteral("before"));
+    auto* view = new GalleryView(context(), &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(view, 1);
+    window.resize(1000, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    settle();
+    // A newer batch: its header is made last but shows first.
+    add(QStringLiteral("C"), 0);
+    settle();
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::focusWidget() == view->headerFor(QStringLiteral("C"))->exportButton(); }, 5000));
 }
 
 TEST_F(GalleryTest, HoverLiftsTheCardWithTheSpring)
