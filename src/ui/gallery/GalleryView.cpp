@@ -189,6 +189,9 @@ void GalleryView::regroup()
         }
     }
     m_emptyState->setVisible(m_groups.empty());
+    // A slideshow deleted elsewhere takes its open editor with it.
+    if (m_editor && m_selectedSlideshow && m_selectedSlideshow->isDeleted())
+        m_editor->reject();
     relayout();
 }
 

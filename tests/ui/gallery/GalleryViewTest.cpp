@@ -196,8 +196,11 @@ TEST_F(GalleryTest, FollowsChangesMadeFromAnotherWindow)
     EXPECT_EQ(sectionNames(), (std::vector<QString>{"Live"}));
     EXPECT_NE(gallery().cardFor(show.get()), nullptr);
     EXPECT_NE(second.cardFor(show.get()), nullptr);
+    gallery().openSlideshow(show);
+    ASSERT_NE(gallery().editor(), nullptr);
     second.deleteSlideshow(show);
     settle();
+    EXPECT_EQ(gallery().selectedSlideshow(), nullptr); // its editor closed with it
     EXPECT_TRUE(sectionNames().empty());
     EXPECT_EQ(gallery().cardFor(show.get()), nullptr);
     EXPECT_TRUE(gallery().emptyState()->isVisible());
