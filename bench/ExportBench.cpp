@@ -20,6 +20,7 @@
 #include "core/rendering/SlidePainter.h"
 #include "core/rendering/TextLayerCache.h"
 
+#include <isa-l/igzip_lib.h>
 #include <libdeflate.h>
 
 #include <QBuffer>
@@ -184,15 +185,41 @@ int main(int argc, char** argv)
     PngEncoder encoder;
     QByteArray png;
     const double encode = bestOf(5, [&] { encoder.encode(rendered, png); });
-    // libdeflate level 1 on the very rows the encoder compressed.
+    // libdeflate level 1 on the very rows the encoder compresses.
+    int channels = 0;
+    const QByteArray filtered = encoder.filteredRows(rendered, &channels);
+    const auto* rows = reinterpret_cast<const std::uint8_t*>(filtered.constData());
+    const std::size_t rowsSize = std::size_t(filtered.size());
     libdeflate_compressor* ld = libdeflate_alloc_compressor(1);
-    std::vector<char> ldOut(libdeflate_zlib_compress_bound(ld, encoder.filteredSize()));
+    std::vector<char> ldOut(libdeflate_zlib_compress_bound(ld, rowsSize));
     std::size_t ldSize = 0;
     const double ldTime = bestOf(5, [&] {
-        ldSize = libdeflate_zlib_compress(ld, encoder.filteredRows(), encoder.filteredSize(), ldOut.data(),
+        ldSize = libdeflate_zlib_compress(ld, rows, rowsSize, ldOut.data(),
                                           ldOut.size());
     });
     libdeflate_free_compressor(ld);
+    // ISA-L's levels 0 and 1 on the same rows, deflate only.
+    double isalTime[2] = {0, 0};
+    std::size_t isalSize[2] = {0, 0};
+    for (int level = 0; level < 2; ++level) {
+        std::vector<std::uint8_t> levelBuf(level == 0 ? ISAL_DEF_LVL0_DEFAULT : ISAL_DEF_LVL1_DEFAULT);
+        std::vector<std::uint8_t> out(rowsSize + rowsSize / 8 + 65536);
+        isalTime[level] = bestOf(5, [&] {
+            isal_zstream stream;
+            isal_deflate_stateless_init(&stream);
+            stream.next_in = const_cast<std::uint8_t*>(rows);
+            stream.avail_in = std::uint32_t(rowsSize);
+            stream.next_out = out.data();
+            stream.avail_out = std::uint32_t(out.size());
+            stream.level = std::uint32_t(level);
+            stream.level_buf = levelBuf.data();
+            stream.level_buf_size = std::uint32_t(levelBuf.size());
+            stream.gzip_flag = IGZIP_ZLIB;
+            stream.end_of_stream = 1;
+            isal_deflate_stateless(&stream);
+            isalSize[level] = stream.total_out;
+        });
+    }
     QByteArray qtPng;
     const double qtEncode = bestOf(1, [&] {
         qtPng.clear();
@@ -201,18 +228,21 @@ int main(int argc, char** argv)
         QImageWriter writer(&buffer, "png");
         writer.write(rendered);
     });
-    const double mb = double(encoder.filteredSize()) / 1e6;
+    const double mb = double(rowsSize) / 1e6;
     std::printf("one %dx%d slide, stages on one thread:\n", rendered.width(), rendered.height());
     std::printf("  decode %.3f s (background %dx%d)\n", decode, background.width(), background.height());
     std::printf("  render %.3f s afresh, %.3f s with its text layers cached (photo, corners and shadow alone %.3f s)\n",
                 render, renderCached, background0);
     std::printf("  encode %.3f s\n", encode);
     std::printf("  decode + render (cached text) + encode = %.3f s\n", decode + renderCached + encode);
-    std::printf("encoder on the same %.1f MB of Up-filtered %s rows:\n", mb, encoder.channels() == 4 ? "RGBA" : "RGB");
+    std::printf("encoder on the same %.1f MB of Up-filtered %s rows:\n", mb, channels == 4 ? "RGBA" : "RGB");
     std::printf("  PngEncoder (ISA-L level 1)  %.3f s whole file (%.0f MB/s), %lld bytes\n", encode, mb / encode,
                 qlonglong(png.size()));
     std::printf("  libdeflate level 1           %.3f s deflate only (%.0f MB/s), %lld bytes (PngEncoder %.2fx its size)\n",
                 ldTime, mb / ldTime, qlonglong(ldSize), double(png.size()) / double(ldSize));
+    for (int level = 0; level < 2; ++level)
+        std::printf("  ISA-L level %d               %.3f s deflate only (%.0f MB/s), %lld bytes\n", level,
+                    isalTime[level], mb / isalTime[level], qlonglong(isalSize[level]));
     std::printf("  Qt PNG writer (default)      %.3f s, %lld bytes (%.1fx slower than PngEncoder)\n", qtEncode,
                 qlonglong(qtPng.size()), qtEncode / encode);
 

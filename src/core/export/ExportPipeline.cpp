@@ -1,5 +1,6 @@
 #include "core/export/ExportPipeline.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -20,13 +21,25 @@ QThreadPool& ExportPipeline::threadPool()
         ExportPool() { setExpiryTimeout(2000); }
     };
     static ExportPool pool;
+    // The threads and the buffers they keep go while the application still
+    // stands, not during static destruction after it.
+    static const bool joinAtExit = [] {
+        qAddPostRoutine([] { pool.waitForDone(); });
+        return true;
+    }();
+    Q_UNUSED(joinAtExit);
     return pool;
 }
 
 ExportPipeline::~ExportPipeline()
 {
-    // Slides still being drawn work on their own copies; their results are dropped.
+    // Slides not started yet are dropped at once; one being drawn is waited
+    // for, so no drawing outlives the run (nor the application at exit).
     m_cancelled->store(true);
+    for (QFuture<QByteArray>& slide : m_inFlight)
+        slide.waitForFinished();
+    for (QFuture<QByteArray>& slide : m_dropped)
+        slide.waitForFinished();
 }
 
 void ExportPipeline::addAction(Action action)
@@ -79,6 +92,8 @@ bool ExportPipeline::advance()
     }
     if (m_stopped) {
         m_cancelled->store(true);
+        for (QFuture<QByteArray>& slide : m_inFlight)
+            m_dropped.push_back(std::move(slide));
         m_inFlight.clear();
     }
     return true;

@@ -69,6 +69,7 @@ private:
     std::size_t m_next = 0;      // next step to perform
     std::size_t m_submitted = 0; // steps before this have their slides submitted
     std::deque<QFuture<QByteArray>> m_inFlight; // one per slide step in [m_next, m_submitted)
+    std::vector<QFuture<QByteArray>> m_dropped; // in flight when the run stopped
     std::size_t m_window = 2;
     bool m_stopped = false;
     std::shared_ptr<TextLayerCache> m_textCache = std::make_shared<TextLayerCache>();

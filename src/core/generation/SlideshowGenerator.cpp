@@ -180,23 +180,35 @@ void SlideshowGenerator::runGeneration()
     const QString batchName = !m_batchName.isEmpty() ? m_batchName : defaultBatchName(QDateTime::currentDateTime());
 
     if (!m_isAiMode) {
-        const int count = truncatedCount(m_bulkCount);
-        for (int i = 0; i < count; ++i)
-            createSlideshow(m_textInput, hex, batchId, batchName);
-        endRun();
+        const QStringList contents(truncatedCount(m_bulkCount), m_textInput);
+        createInTurns(contents, 0, hex, batchId, batchName);
         return;
     }
 
     m_service.generateVariations(m_openAiApiKey, m_customPrompt, m_textInput, truncatedCount(m_bulkCount),
                                  [this, hex, batchId, batchName](const VariationsResult& result) {
                                      if (result.ok()) {
-                                         for (const QString& variation : result.variations)
-                                             createSlideshow(variation, hex, batchId, batchName);
-                                     } else {
-                                         printLine(QStringLiteral("AI Generation failed: ") + describe(*result.error));
+                                         createInTurns(result.variations, 0, hex, batchId, batchName);
+                                         return;
                                      }
+                                     printLine(QStringLiteral("AI Generation failed: ") + describe(*result.error));
                                      endRun();
                                  });
+}
+
+void SlideshowGenerator::createInTurns(const QStringList& contents, qsizetype next, const QString& boxColorHex,
+                                       const QUuid& batchId, const QString& batchName)
+{
+    if (next >= contents.size()) {
+        endRun();
+        return;
+    }
+    createSlideshow(contents[next], boxColorHex, batchId, batchName);
+    // The next one on a later turn: the screens redraw, and each new slideshow
+    // is saved and shown, while the run goes on.
+    QTimer::singleShot(0, this, [this, contents, next, boxColorHex, batchId, batchName] {
+        createInTurns(contents, next + 1, boxColorHex, batchId, batchName);
+    });
 }
 
 void SlideshowGenerator::createSlideshow(const QString& content, const QString& boxColorHex, const QUuid& batchId,

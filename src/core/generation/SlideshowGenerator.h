@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <functional>
 #include <memory>
@@ -102,7 +103,8 @@ public:
     // The asset source: all assets, or those of the selected collection.
     std::vector<std::shared_ptr<Asset>> filteredAssets() const;
 
-    // Starts one generation run on a later turn of the event loop and returns.
+    // Starts one generation run on a later turn of the event loop and returns;
+    // the run makes its slideshows one per turn, so screens follow it live.
     void generateSlideshows();
 
     // Ends the generator's life without cancelling a run: at once when none is
@@ -124,6 +126,10 @@ private:
     template <typename T>
     void assign(T& field, const T& value, Setting setting);
     void runGeneration();
+    // Makes one slideshow per content, one per turn of the event loop, then
+    // ends the run.
+    void createInTurns(const QStringList& contents, qsizetype next, const QString& boxColorHex, const QUuid& batchId,
+                       const QString& batchName);
     void endRun();
     void setGenerating(bool value);
 

@@ -1,5 +1,6 @@
 #include "core/imaging/ImageLoader.h"
 
+#include "core/imaging/JpegCropReader.h"
 #include "core/imaging/PngBandReader.h"
 
 #include <QCoreApplication>
@@ -282,6 +283,9 @@ bool ImageLoader::readToFill(const QString& path, QSize fillSize, bool cropToFil
         // JPEG decodes clipped and scaled within the budget; other formats
         // decode whole first, so beyond the budget a PNG is read in bands.
         const bool native = reader.format() == "jpeg";
+        // At full scale a JPEG decodes only the columns the crop needs.
+        if (native && upright && out == crop.size() && JpegCropReader::read(path, crop, into))
+            return true;
         if (native || imageBytes(stored) <= budget) {
             if (crop != whole)
                 reader.setClipRect(crop);

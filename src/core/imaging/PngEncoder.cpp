@@ -4,6 +4,7 @@
 #include <isa-l/igzip_lib.h>
 
 #include <QRgb>
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -36,12 +37,32 @@ std::size_t finishChunk(std::uint8_t* chunk, std::size_t dataLength)
     return 12 + dataLength;
 }
 
-// The byte-wise Up filter: plain loops over bytes, which the compiler turns
-// into vector code.
-void subtractRow(std::uint8_t* __restrict out, const std::uint8_t* __restrict cur,
-                 const std::uint8_t* __restrict prev, std::size_t n)
+// The row loops work on 16 bytes at a time through the compiler's vector
+// types (SSE2 on x86-64, NEON on ARM), whatever the optimisation level.
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Words4 = std::uint32_t __attribute__((vector_size(16)));
+
+template <typename V>
+inline V load(const void* p)
 {
-    for (std::size_t i = 0; i < n; ++i)
+    V v;
+    std::memcpy(&v, p, sizeof(V));
+    return v;
+}
+
+template <typename V>
+inline void store(void* p, V v)
+{
+    std::memcpy(p, &v, sizeof(V));
+}
+
+// The byte-wise Up filter.
+void subtractRow(std::uint8_t* out, const std::uint8_t* cur, const std::uint8_t* prev, std::size_t n)
+{
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        store(out + i, load<Bytes16>(cur + i) - load<Bytes16>(prev + i));
+    for (; i < n; ++i)
         out[i] = std::uint8_t(cur[i] - prev[i]);
 }
 
@@ -66,39 +87,30 @@ inline std::uint32_t toRgbaBytes(std::uint32_t p)
     return p;
 }
 
-void swizzleRgba(std::uint32_t* __restrict out, const std::uint32_t* __restrict src, int w)
+void swizzleRgba(std::uint32_t* out, const std::uint32_t* src, int w)
 {
-    for (int x = 0; x < w; ++x)
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x + 4 <= w; x += 4) {
+            const Words4 p = load<Words4>(src + x);
+            store(out + x, (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16));
+        }
+    }
+    for (; x < w; ++x)
         out[x] = toRgbaBytes(src[x]);
 }
 
 // The alpha shared by every pixel of a row, as an AND of the words.
 std::uint32_t rowAlphaAnd(const std::uint32_t* src, int w)
 {
-    std::uint32_t all = 0xFFFFFFFFu;
-    for (int x = 0; x < w; ++x)
+    Words4 all4 = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    int x = 0;
+    for (; x + 4 <= w; x += 4)
+        all4 &= load<Words4>(src + x);
+    std::uint32_t all = all4[0] & all4[1] & all4[2] & all4[3];
+    for (; x < w; ++x)
         all &= src[x];
     return all >> 24;
-}
-
-// Up filter from 0xAARRGGBB words (RGB32 or opaque premultiplied ARGB32).
-void filterWords(const QImage& image, std::uint8_t* out, std::uint8_t* rows)
-{
-    const int w = image.width();
-    const int h = image.height();
-    const std::size_t rowBytes = std::size_t(w) * 3;
-    std::uint8_t* prev = rows;
-    std::uint8_t* cur = rows + rowBytes;
-    for (int y = 0; y < h; ++y) {
-        packRgb(cur, reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)), w);
-        *out++ = kFilterUp;
-        if (y == 0)
-            std::memcpy(out, cur, rowBytes);
-        else
-            subtractRow(out, cur, prev, rowBytes);
-        out += rowBytes;
-        std::swap(prev, cur);
-    }
 }
 
 // Whether any pixel of a 0xAARRGGBB image is not fully opaque.
@@ -110,50 +122,69 @@ bool hasSeeThroughPixel(const QImage& image)
     return false;
 }
 
-// Up filter to straight RGBA from 0xAARRGGBB words, premultiplied or not.
-void filterWordsWithAlpha(const QImage& image, std::uint8_t* out, std::uint32_t* rows)
-{
-    const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
-    const int w = image.width();
-    const int h = image.height();
-    const std::size_t rowBytes = std::size_t(w) * 4;
-    std::uint32_t* prev = rows;
-    std::uint32_t* cur = rows + w;
-    for (int y = 0; y < h; ++y) {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-        swizzleRgba(cur, src, w);
-        // Only the few see-through pixels (a slide's corners) need unpremultiplying.
-        if (premultiplied && rowAlphaAnd(src, w) != 0xFF) {
-            for (int x = 0; x < w; ++x)
-                if ((src[x] >> 24) != 0xFF)
-                    cur[x] = toRgbaBytes(qUnpremultiply(src[x]));
-        }
-        *out++ = kFilterUp;
-        const auto* c = reinterpret_cast<const std::uint8_t*>(cur);
-        if (y == 0)
-            std::memcpy(out, c, rowBytes);
-        else
-            subtractRow(out, c, reinterpret_cast<const std::uint8_t*>(prev), rowBytes);
-        out += rowBytes;
-        std::swap(prev, cur);
+// Writes the Up-filtered rows one after the other: filter byte, then RGB or
+// straight RGBA. Keeps the previous row in the form the file holds, so the
+// rows can be handed to the compressor in bands that stay in cache.
+class RowFilter {
+public:
+    // `image` is RGB32, ARGB32, ARGB32_Premultiplied or RGB888 (3 channels
+    // only); `rows` holds two rows of the output form.
+    RowFilter(const QImage& image, int channels, std::uint8_t* rows)
+        : m_image(image), m_channels(channels), m_rowBytes(std::size_t(image.width()) * std::size_t(channels)),
+          m_prev(rows), m_cur(rows + m_rowBytes),
+          m_premultiplied(image.format() == QImage::Format_ARGB32_Premultiplied),
+          m_packed(image.format() == QImage::Format_RGB888)
+    {
     }
-}
 
-// Up filter from packed RGB bytes.
-void filterBytes(const QImage& image, std::uint8_t* out)
-{
-    const std::size_t rowBytes = std::size_t(image.width()) * 3;
-    const int h = image.height();
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* cur = image.constScanLine(y);
+    std::size_t rowSize() const { return m_rowBytes + 1; }
+
+    void next(std::uint8_t* out)
+    {
+        const int w = m_image.width();
         *out++ = kFilterUp;
-        if (y == 0)
-            std::memcpy(out, cur, rowBytes);
+        const std::uint8_t* cur;
+        const std::uint8_t* prev = m_prev;
+        if (m_packed) {
+            cur = m_image.constScanLine(m_y);
+            prev = m_y > 0 ? m_image.constScanLine(m_y - 1) : nullptr;
+        } else {
+            const auto* src = reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(m_y));
+            if (m_channels == 3) {
+                packRgb(m_cur, src, w);
+            } else {
+                auto* words = reinterpret_cast<std::uint32_t*>(m_cur);
+                swizzleRgba(words, src, w);
+                // Only the few see-through pixels (a slide's corners) need unpremultiplying.
+                if (m_premultiplied && rowAlphaAnd(src, w) != 0xFF) {
+                    for (int x = 0; x < w; ++x)
+                        if ((src[x] >> 24) != 0xFF)
+                            words[x] = toRgbaBytes(qUnpremultiply(src[x]));
+                }
+            }
+            cur = m_cur;
+            std::swap(m_prev, m_cur);
+        }
+        if (m_y == 0)
+            std::memcpy(out, cur, m_rowBytes);
         else
-            subtractRow(out, cur, image.constScanLine(y - 1), rowBytes);
-        out += rowBytes;
+            subtractRow(out, cur, prev, m_rowBytes);
+        ++m_y;
     }
-}
+
+private:
+    const QImage& m_image;
+    int m_channels;
+    std::size_t m_rowBytes;
+    std::uint8_t* m_prev;
+    std::uint8_t* m_cur;
+    bool m_premultiplied;
+    bool m_packed;
+    int m_y = 0;
+};
+
+// Rows are filtered and compressed in bands of about this many bytes.
+constexpr std::size_t kBandBytes = 256 * 1024;
 
 // Room for the deflate stream of n bytes even when nothing compresses:
 // stored blocks cost 5 bytes per 64 KiB, plus the zlib wrapper and slack.
@@ -167,14 +198,29 @@ std::size_t deflateBound(std::size_t n)
 PngEncoder::PngEncoder() = default;
 PngEncoder::~PngEncoder() = default;
 
-bool PngEncoder::filterRows(const QImage& image, int channels)
+bool PngEncoder::prepare(const QImage& image, QImage& source, int& channels)
 {
-    const std::size_t size = (std::size_t(image.width()) * std::size_t(channels) + 1) * std::size_t(image.height());
-    if (size > m_filteredCapacity) {
-        m_filtered.reset(new (std::nothrow) std::uint8_t[size]);
-        m_filteredCapacity = m_filtered ? size : 0;
-        if (!m_filtered)
+    if (image.isNull())
+        return false;
+    // Alpha is kept only when some pixel needs it: opaque slides stay RGB.
+    channels = 3;
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_RGB888:
+        source = image;
+        break;
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        source = image;
+        channels = hasSeeThroughPixel(image) ? 4 : 3;
+        break;
+    default:
+        source = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        if (source.isNull())
             return false;
+        if (source.hasAlphaChannel() && hasSeeThroughPixel(source))
+            channels = 4;
+        break;
     }
     const std::size_t rowWords = std::size_t(image.width()) * 2;
     if (rowWords > m_rowsCapacity) {
@@ -183,59 +229,47 @@ bool PngEncoder::filterRows(const QImage& image, int channels)
         if (!m_rows)
             return false;
     }
-    m_filteredSize = size;
-    m_channels = channels;
-    auto* rowBytes = reinterpret_cast<std::uint8_t*>(m_rows.get());
-    if (channels == 4) {
-        filterWordsWithAlpha(image, m_filtered.get(), m_rows.get());
-        return true;
-    }
-    switch (image.format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        filterWords(image, m_filtered.get(), rowBytes);
-        return true;
-    case QImage::Format_RGB888:
-        filterBytes(image, m_filtered.get());
-        return true;
-    default:
-        break;
-    }
-    const QImage words = image.convertToFormat(QImage::Format_RGB32);
-    if (words.isNull())
-        return false;
-    filterWords(words, m_filtered.get(), rowBytes);
     return true;
+}
+
+QByteArray PngEncoder::filteredRows(const QImage& image, int* channels)
+{
+    QImage source;
+    int n = 0;
+    if (!prepare(image, source, n))
+        return QByteArray();
+    RowFilter filter(source, n, reinterpret_cast<std::uint8_t*>(m_rows.get()));
+    QByteArray out(qsizetype(filter.rowSize() * std::size_t(source.height())), Qt::Uninitialized);
+    auto* p = reinterpret_cast<std::uint8_t*>(out.data());
+    for (int y = 0; y < source.height(); ++y, p += filter.rowSize())
+        filter.next(p);
+    if (channels)
+        *channels = n;
+    return out;
 }
 
 bool PngEncoder::encode(const QImage& image, QByteArray& out)
 {
     out.resize(0);
-    m_filteredSize = 0;
-    if (image.isNull())
-        return false;
-    // Alpha is kept only when some pixel needs it: opaque slides stay RGB.
-    QImage words;
+    QImage source;
     int channels = 3;
-    if (image.hasAlphaChannel()) {
-        const bool direct =
-            image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32;
-        words = direct ? image : image.convertToFormat(QImage::Format_ARGB32);
-        if (words.isNull())
-            return false;
-        if (hasSeeThroughPixel(words))
-            channels = 4;
-    }
-    if (!filterRows(channels == 4 ? words : (words.isNull() ? image : words), channels))
+    if (!prepare(image, source, channels))
         return false;
-    // One stateless deflate call takes at most 4 GiB in and out.
-    const std::size_t bound = deflateBound(m_filteredSize);
+    RowFilter filter(source, channels, reinterpret_cast<std::uint8_t*>(m_rows.get()));
+    const std::size_t filteredSize = filter.rowSize() * std::size_t(source.height());
+    // The deflate stream counts its bytes in 32 bits.
+    const std::size_t bound = deflateBound(filteredSize);
     if (bound > std::numeric_limits<std::uint32_t>::max())
         return false;
+    const std::size_t bandRows = std::max<std::size_t>(1, kBandBytes / filter.rowSize());
+    const std::size_t bandSize = bandRows * filter.rowSize();
+    if (bandSize > m_bandCapacity) {
+        m_band.reset(new (std::nothrow) std::uint8_t[bandSize]);
+        m_bandCapacity = m_band ? bandSize : 0;
+    }
     if (!m_levelBuffer)
         m_levelBuffer.reset(new (std::nothrow) std::uint8_t[kLevelBufferSize]);
-    if (!m_levelBuffer)
+    if (!m_band || !m_levelBuffer)
         return false;
 
     constexpr std::size_t header = sizeof(kSignature) + (12 + 13) + 8; // signature, IHDR, IDAT head
@@ -248,8 +282,8 @@ bool PngEncoder::encode(const QImage& image, QByteArray& out)
     p += sizeof(kSignature);
 
     std::memcpy(p + 4, "IHDR", 4);
-    putU32(p + 8, std::uint32_t(image.width()));
-    putU32(p + 12, std::uint32_t(image.height()));
+    putU32(p + 8, std::uint32_t(source.width()));
+    putU32(p + 12, std::uint32_t(source.height()));
     p[16] = 8; // bit depth
     p[17] = channels == 4 ? 6 : 2; // colour type: RGBA or RGB
     p[18] = 0; // deflate
@@ -257,20 +291,34 @@ bool PngEncoder::encode(const QImage& image, QByteArray& out)
     p[20] = 0; // no interlace
     p += finishChunk(p, 13);
 
+    // One IDAT: the rows go to the compressor a band at a time, while they
+    // are still in cache.
     std::memcpy(p + 4, "IDAT", 4);
     isal_zstream stream;
-    isal_deflate_stateless_init(&stream);
-    stream.next_in = m_filtered.get();
-    stream.avail_in = std::uint32_t(m_filteredSize);
-    stream.next_out = p + 8;
-    stream.avail_out = std::uint32_t(bound);
+    isal_deflate_init(&stream);
     stream.level = 1;
     stream.level_buf = m_levelBuffer.get();
     stream.level_buf_size = kLevelBufferSize;
     stream.gzip_flag = IGZIP_ZLIB;
-    stream.end_of_stream = 1;
     stream.flush = NO_FLUSH;
-    if (isal_deflate_stateless(&stream) != COMP_OK || stream.avail_in != 0) {
+    stream.next_out = p + 8;
+    stream.avail_out = std::uint32_t(bound);
+    const int height = source.height();
+    for (int y = 0; y < height;) {
+        const int rows = std::min<int>(int(bandRows), height - y);
+        std::uint8_t* band = m_band.get();
+        for (int i = 0; i < rows; ++i, band += filter.rowSize())
+            filter.next(band);
+        y += rows;
+        stream.next_in = m_band.get();
+        stream.avail_in = std::uint32_t(std::size_t(rows) * filter.rowSize());
+        stream.end_of_stream = y == height ? 1 : 0;
+        if (isal_deflate(&stream) != COMP_OK || stream.avail_in != 0) {
+            out.resize(0);
+            return false;
+        }
+    }
+    if (stream.internal_state.state != ZSTATE_END) {
         out.resize(0);
         return false;
     }

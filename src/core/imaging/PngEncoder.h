@@ -29,23 +29,20 @@ public:
     // Convenience: a fresh byte array, empty on failure.
     QByteArray encode(const QImage& image);
 
-    // The filtered rows of the last encode (filter byte + RGB or RGBA per
-    // row) and their channel count: what the IDAT stream compresses. For
-    // comparing deflate implementations on the same input.
-    const std::uint8_t* filteredRows() const { return m_filtered.get(); }
-    std::size_t filteredSize() const { return m_filteredSize; }
-    int channels() const { return m_channels; }
+    // The Up-filtered rows the IDAT stream would compress (filter byte + RGB
+    // or RGBA per row) and their channel count, for comparing deflate
+    // implementations on the same input. Empty for a null image.
+    QByteArray filteredRows(const QImage& image, int* channels = nullptr);
 
 private:
-    bool filterRows(const QImage& image, int channels);
+    // The image in a format the row filter reads, and 3 or 4 channels.
+    bool prepare(const QImage& image, QImage& source, int& channels);
 
-    std::unique_ptr<std::uint8_t[]> m_filtered; // filter byte + RGB(A) per row
-    std::size_t m_filteredCapacity = 0;
-    std::size_t m_filteredSize = 0;
-    int m_channels = 0;
     std::unique_ptr<std::uint8_t[]> m_levelBuffer; // the compressor's hash tables
-    std::unique_ptr<std::uint32_t[]> m_rows;       // two straight-RGBA rows
+    std::unique_ptr<std::uint32_t[]> m_rows;       // the previous and the current row
     std::size_t m_rowsCapacity = 0;
+    std::unique_ptr<std::uint8_t[]> m_band; // filtered rows on their way to the compressor
+    std::size_t m_bandCapacity = 0;
 };
 
 } // namespace fw

@@ -203,6 +203,18 @@ void ShadowEffect::blur(double* data, int width, int height, double sigma)
     }
 }
 
+void ShadowEffect::blur(float* data, int width, int height, double sigma)
+{
+    if (sigma <= kNoBlur || width <= 0 || height <= 0)
+        return;
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<double> sums(data, data + n);
+    blur(sums.data(), width, height, sigma);
+    const double scale = blurScale(sigma);
+    for (size_t i = 0; i < n; ++i)
+        data[i] = static_cast<float>(sums[i] / scale);
+}
+
 void ShadowEffect::fillUnder(QImage& image, const QColor& color, int alpha, const QRect& region)
 {
     const QRect r = region.intersected(image.rect());

@@ -43,6 +43,9 @@ public:
     // Gaussian blur (scale() gives that factor for the same sigma).
     static void blur(double* data, int width, int height, double sigma);
     static double blurScale(double sigma);
+    // Blurs a w × h buffer of coverage values in place (zero outside it),
+    // normalised: an even area keeps its value.
+    static void blur(float* data, int width, int height, double sigma);
 };
 
 } // namespace fw

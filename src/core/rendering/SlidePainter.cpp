@@ -100,9 +100,9 @@ void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, 
         ShadowEffect::castShadow(target, shadow, sigma, QPointF());
         return;
     }
-    // The shadow is worked out only where it can vary: near the outline and,
-    // over a see-through grey, around the text. Elsewhere an opaque frame
-    // hides it, and a uniform grey casts it evenly.
+    // The shadow is worked out only where it can show or vary: an opaque
+    // frame hides it inside; over a see-through grey, near the outline and
+    // around the text, and a uniform grey casts it evenly elsewhere.
     const int band =
         static_cast<int>(std::ceil((SlidePainter::cornerRadius + SlidePainter::shadowMargin() + 1.0) * ps));
     const QRect px = QRectF(origin, frame * ps).toAlignedRect();
@@ -110,6 +110,26 @@ void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, 
     const QRect inner = px.adjusted(band, band, -band, -band);
     if (inner.isEmpty()) {
         ShadowEffect::castShadow(target, shadow, sigma, QPointF());
+        return;
+    }
+    if (opaque) {
+        // Over an opaque picture only the pixels outside the frame and the
+        // rounded corners can show a shadow.
+        const QRectF exact(origin, frame * ps);
+        const QRect covered(QPoint(static_cast<int>(std::ceil(exact.left())), static_cast<int>(std::ceil(exact.top()))),
+                            QPoint(static_cast<int>(std::floor(exact.right())) - 1,
+                                   static_cast<int>(std::floor(exact.bottom())) - 1));
+        // Continuous corners reach about 1.53 radii along each edge.
+        const int c = std::min(static_cast<int>(std::ceil(1.6 * SlidePainter::cornerRadius * ps)) + 2,
+                               std::min(covered.width(), covered.height()) / 2);
+        QRegion outside = QRegion(all) - QRegion(covered);
+        std::vector<QRect> regions(outside.begin(), outside.end());
+        if (c > 0)
+            for (const QPoint corner : {covered.topLeft(), QPoint(covered.right() - c + 1, covered.top()),
+                                        QPoint(covered.left(), covered.bottom() - c + 1),
+                                        QPoint(covered.right() - c + 1, covered.bottom() - c + 1)})
+                regions.push_back(QRect(corner, QSize(c, c)));
+        ShadowEffect::castShadow(target, shadow, sigma, QPointF(), regions);
         return;
     }
     const QRect top(all.left(), all.top(), all.width(), inner.top() - all.top());
@@ -122,12 +142,10 @@ void renderInto(QImage& target, QPointF origin, double ps, const QSizeF& frame, 
             regions.push_back(r);
     // One call for all regions: each reads the slide as drawn, not the
     // shadow another region has already laid down.
-    const QRegion nearText = opaque ? QRegion() : textArea & QRegion(inner);
+    const QRegion nearText = textArea & QRegion(inner);
     for (const QRect& r : nearText)
         regions.push_back(r);
     ShadowEffect::castShadow(target, shadow, sigma, QPointF(), regions);
-    if (opaque)
-        return;
     for (const QRect& r : QRegion(inner) - nearText)
         ShadowEffect::fillUnder(target, shadow, fallbackColor(fallback).alpha(), r);
 }

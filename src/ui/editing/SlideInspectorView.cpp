@@ -235,12 +235,12 @@ void SlideInspectorView::onChanged(const ChangeEvent& event)
     }
 }
 
-void SlideInspectorView::updateStyleRows(bool force)
+void SlideInspectorView::updateStyleRows()
 {
     const ColorRow row = colorRowFor(m_slide->textStyle());
     const bool hasSlideshow = m_slideshow != nullptr;
     const bool hasBatch = hasSlideshow && m_slideshow->batchId().has_value();
-    if (m_rowsBuilt && !force && row == m_colorRow && hasSlideshow == m_rowsHaveSlideshow &&
+    if (m_rowsBuilt && row == m_colorRow && hasSlideshow == m_rowsHaveSlideshow &&
         hasBatch == m_rowsHaveBatch)
         return;
     m_rowsBuilt = true;

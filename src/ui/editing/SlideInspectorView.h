@@ -16,16 +16,13 @@ class QVBoxLayout;
 
 namespace fw {
 
-class ColorOptionPicker;
 class GrowingTextField;
-class InspectorCard;
 class ModelContext;
 class Slide;
 class SlidePreset;
 class SlidePresetsSection;
 class Slideshow;
 class TextStylePicker;
-class TintedActionLabel;
 struct ChangeEvent;
 
 // The slide inspector: the "Edit Slide" header and the "Content", "Visual
@@ -96,7 +93,7 @@ private:
     void onBoxColorChanged(const QColor& color);
     void showSlideValues();
     // Rebuilds the conditional rows of "Visual Style" when what they depend on changed.
-    void updateStyleRows(bool force = false);
+    void updateStyleRows();
     static void copyStyle(const Slide& from, Slide& to);
 
     ModelContext& m_context;

@@ -234,12 +234,17 @@ void LivePreviewView::setSlide(const SlideTextPair& entry, std::shared_ptr<Asset
 
 void LivePreviewView::setPager(int index, int count)
 {
-    m_pager->setVisible(count >= 2);
-    m_pagerLabel->setText(QStringLiteral("%1 / %2").arg(index + 1).arg(count));
-    m_pagerLabel->setAccessibleName(QStringLiteral("Slide %1 of %2").arg(index + 1).arg(count));
+    const QString text = QStringLiteral("%1 / %2").arg(index + 1).arg(count);
+    const bool shown = count >= 2;
     m_previous->setEnabled(index > 0);
     m_next->setEnabled(index < count - 1);
-    placeChildren();
+    if (text == m_pagerLabel->text() && shown == m_pager->isVisibleTo(this))
+        return;
+    m_pager->setVisible(shown);
+    m_pagerLabel->setText(text);
+    m_pagerLabel->setAccessibleName(QStringLiteral("Slide %1 of %2").arg(index + 1).arg(count));
+    m_pager->adjustSize();
+    m_pager->move((width() - m_pager->width()) / 2, height() - 20 - m_pager->height());
 }
 
 void LivePreviewView::setGenerating(bool generating)
@@ -260,8 +265,12 @@ void LivePreviewView::placeChildren()
     const QRect canvas = canvasGeometry();
     m_canvas->setGeometry(canvas);
     m_canvas->setVisible(!canvas.isEmpty());
-    for (DraggableTextView* block : {m_main, m_subtitle})
+    const QPainterPath clip =
+        ContinuousCorners::roundedRect(QRectF(QPointF(), QSizeF(canvas.size())), canvasCornerRadius);
+    for (DraggableTextView* block : {m_main, m_subtitle}) {
         block->setContainerSize(QSizeF(canvas.size()));
+        block->setContainerClip(clip);
+    }
     m_title->adjustSize();
     m_title->move(16, 16);
     m_pager->adjustSize();

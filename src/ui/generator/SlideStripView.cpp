@@ -2,9 +2,9 @@
 
 #include "core/model/AspectRatio.h"
 #include "core/model/Asset.h"
-#include "core/rendering/SlidePainter.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/Palette.h"
+#include "ui/common/SpringAnimation.h"
 #include "ui/editing/LiveSlideThumbnail.h"
 
 #include <QKeyEvent>
@@ -15,7 +15,6 @@
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 #include <cmath>
 
 namespace fw {
@@ -37,22 +36,10 @@ int rowPitch()
     return StripRow::thumbnailHeight + SlideStripView::rowSpacing;
 }
 
-// The strip's spring (response 0.3 s, damping fraction 0.825): settles in
-// about half a second with a slight overshoot.
-QVariantAnimation* emphasisAnimation(QObject* parent)
-{
-    auto* animation = new QVariantAnimation(parent);
-    animation->setDuration(450);
-    QEasingCurve spring(QEasingCurve::OutBack);
-    spring.setOvershoot(0.6);
-    animation->setEasingCurve(spring);
-    return animation;
-}
-
 } // namespace
 
 StripRow::StripRow(int index, QWidget* parent)
-    : QAbstractButton(parent), m_index(index), m_animation(emphasisAnimation(this))
+    : QAbstractButton(parent), m_index(index), m_animation(new SpringAnimation(this))
 {
     setObjectName(QStringLiteral("slideStripRow%1").arg(index));
     setFocusPolicy(Qt::StrongFocus);
@@ -62,7 +49,7 @@ StripRow::StripRow(int index, QWidget* parent)
     m_thumbnail->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_thumbnail->setFocusPolicy(Qt::NoFocus);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { setEmphasis(value.toDouble()); });
+            [this] { setEmphasis(m_animation->current()); });
 }
 
 void StripRow::setValues(const SlideContent& content, std::shared_ptr<Asset> asset, AspectRatio ratio)
@@ -74,7 +61,14 @@ void StripRow::setValues(const SlideContent& content, std::shared_ptr<Asset> ass
         m_ratio = ratio;
         updateGeometry();
     }
-    m_thumbnail->setValues(content, std::move(asset), ratio);
+    // Rows whose entry did not change keep their picture: a keystroke
+    // repaints only the row it touches.
+    const SlideContent& shown = m_thumbnail->content();
+    const bool same = shown.text == content.text && shown.subtitle == content.subtitle &&
+                      static_cast<const SlideStyle&>(shown) == static_cast<const SlideStyle&>(content) &&
+                      m_thumbnail->asset() == asset && m_thumbnail->aspectRatio() == ratio;
+    if (!same)
+        m_thumbnail->setValues(content, std::move(asset), ratio);
     m_thumbnail->setGeometry(thumbnailRect(m_emphasis).toRect());
 }
 
@@ -88,15 +82,13 @@ void StripRow::setCurrent(bool current, bool animated)
     if (current == m_current)
         return;
     m_current = current;
-    m_animation->stop();
     const double target = current ? 1.0 : 0.0;
     if (!animated) {
+        m_animation->jumpTo(target);
         setEmphasis(target);
         return;
     }
-    m_animation->setStartValue(m_emphasis);
-    m_animation->setEndValue(target);
-    m_animation->start();
+    m_animation->animateTo(target);
 }
 
 QRectF StripRow::thumbnailRect(double emphasis) const

@@ -11,12 +11,12 @@
 #include <vector>
 
 class QScrollArea;
-class QVariantAnimation;
 
 namespace fw {
 
 class Asset;
 class LiveSlideThumbnail;
+class SpringAnimation;
 
 // Entry position to the asset previewing it.
 using PreviewAssetMapping = std::map<int, std::shared_ptr<Asset>>;
@@ -57,7 +57,7 @@ private:
     AspectRatio m_ratio = AspectRatio::tiktok;
     double m_emphasis = 0;
     bool m_current = false;
-    QVariantAnimation* m_animation;
+    SpringAnimation* m_animation;
 };
 
 // The generator's left pane: the header "Slides" over a scrolling column of

@@ -5,9 +5,9 @@
 #include "core/generation/SlideshowGenerator.h"
 #include "core/model/ModelContext.h"
 #include "ui/app/CredentialStore.h"
-#include "ui/common/EmptyStateView.h"
 #include "ui/common/Symbols.h"
-#include "ui/editing/DraggableTextView.h"
+#include "ui/editing/ClearFirstResponder.h"
+#include "ui/gallery/GalleryView.h"
 #include "ui/generator/GeneratorView.h"
 #include "ui/generator/LivePreviewView.h"
 
@@ -72,15 +72,13 @@ SlideshowsView::SlideshowsView(ModelContext& context, QWidget* parent, Credentia
     m_split->setSizes({160, 600, panelWidth});
     m_tabs->addTab(m_split, Symbols::icon(QStringLiteral("wand.and.stars")), QStringLiteral("Create"));
 
-    // The gallery goes here.
-    m_history = new EmptyStateView(QStringLiteral("History"), QStringLiteral("clock"));
-    m_history->setObjectName(QStringLiteral("historyTab"));
+    m_history = new GalleryView(context);
     m_tabs->addTab(m_history, Symbols::icon(QStringLiteral("clock")), QStringLiteral("History"));
     m_tabs->setCurrentIndex(0);
 
     connect(m_generator, &SlideshowGenerator::settingChanged, this,
             [this](SlideshowGenerator::Setting setting) { onSettingChanged(int(setting)); });
-    connect(m_generator, &SlideshowGenerator::isGeneratingChanged, m_preview, &LivePreviewView::setGenerating);
+    connect(m_generator, &SlideshowGenerator::isGeneratingChanged, this, &SlideshowsView::updateOverlay);
     connect(m_generator->collections(), &LiveQueryBase::changed, this, &SlideshowsView::onCollectionsChanged);
     connect(m_panel, &GeneratorView::generateRequested, m_generator, &SlideshowGenerator::generateSlideshows);
     connect(m_strip, &SlideStripView::rowActivated, this, &SlideshowsView::selectPreviewSlide);
@@ -144,9 +142,11 @@ void SlideshowsView::onSettingChanged(int value)
     case Setting::openAiApiKey:
         saveApiKey();
         return;
+    case Setting::isAiMode:
+        updateOverlay();
+        return;
     case Setting::customPrompt:
     case Setting::batchName:
-    case Setting::isAiMode:
     case Setting::bulkCount:
         return; // nothing on the strip or the preview shows these
     default:
@@ -265,13 +265,14 @@ void SlideshowsView::showNextSlide()
 void SlideshowsView::endPreviewEditing()
 {
     // Posted, not done inside the click: the block's own handlers finish first.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_preview->mainBlock()->endEditing();
-            m_preview->subtitleBlock()->endEditing();
-        },
-        Qt::QueuedConnection);
+    postClearFirstResponder();
+}
+
+void SlideshowsView::updateOverlay()
+{
+    // A plain run also spans several turns (one slideshow per turn), but only
+    // a wait for the service is announced.
+    m_preview->setGenerating(m_generator->isGenerating() && m_generator->isAiMode());
 }
 
 void SlideshowsView::refresh()

@@ -13,6 +13,7 @@ class QTabWidget;
 namespace fw {
 
 class CredentialStore;
+class GalleryView;
 class GeneratorView;
 class LivePreviewView;
 class ModelContext;
@@ -55,7 +56,7 @@ public:
     SlideStripView* strip() const { return m_strip; }
     LivePreviewView* preview() const { return m_preview; }
     GeneratorView* panel() const { return m_panel; }
-    QWidget* history() const { return m_history; }
+    GalleryView* history() const { return m_history; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,6 +65,7 @@ private:
     void onSettingChanged(int setting);
     void onCollectionsChanged();
     void refresh();
+    void updateOverlay();
     void setCurrentPreviewIndex(int index);
 
     ModelContext& m_context;
@@ -79,7 +81,7 @@ private:
     SlideStripView* m_strip = nullptr;
     LivePreviewView* m_preview = nullptr;
     GeneratorView* m_panel = nullptr;
-    QWidget* m_history = nullptr;
+    GalleryView* m_history = nullptr;
 };
 
 } // namespace fw

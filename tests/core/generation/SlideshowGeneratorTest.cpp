@@ -5,6 +5,7 @@
 #include "core/model/ModelContext.h"
 #include "support/StdoutCapture.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -449,4 +450,25 @@ TEST_F(SlideshowGeneratorTest, DefaultDrawIsUniform)
     ASSERT_EQ(counts.size(), 3u);
     for (const auto& [asset, n] : counts)
         EXPECT_THAT(n, ::testing::AllOf(::testing::Gt(50), ::testing::Lt(150))) << asset->name().toStdString();
+}
+
+// A run makes one slideshow per turn of the event loop, so the screens
+// (the gallery, the strip) follow it while it goes on.
+TEST_F(SlideshowGeneratorTest, ARunMakesOneSlideshowPerTurn)
+{
+    addAsset(QStringLiteral("a"));
+    generator->setBulkCount(3);
+    generator->generateSlideshows();
+    std::vector<std::size_t> seen;
+    QDeadlineTimer deadline(20000);
+    while ((seen.empty() || seen.back() < 3) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        if (generator->isGenerating() || slideshows().size() == 3)
+            if (seen.empty() || seen.back() != slideshows().size())
+                seen.push_back(slideshows().size());
+    }
+    EXPECT_THAT(seen, ::testing::ElementsAre(1u, 2u, 3u));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !generator->isGenerating(); }, 5000));
+    ASSERT_EQ(slideshows().size(), 3u);
+    EXPECT_EQ(slideshows()[0]->batchId(), slideshows()[2]->batchId());
 }

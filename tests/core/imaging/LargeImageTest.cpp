@@ -134,3 +134,29 @@ TEST_F(ImageLoading, LoadedImageShowsAPngBeyondTheLimit)
     EXPECT_EQ(image.phase(), LoadedImage::Phase::success);
     EXPECT_EQ(image.image().pixelColor(20, 20), QColor(Qt::red));
 }
+
+TEST_F(ImageLoading, JpegCropReadsTheSamePixelsAsTheWholeImage)
+{
+    // A photo-like JPEG whose crop starts and ends inside 16-pixel blocks.
+    QImage photo(403, 301, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, ((x + y) * 3) % 256));
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(photo.save(path, "jpeg", 92));
+    const QImage whole = QImageReader(path).read().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(whole.isNull());
+    // A 1:1 fill of a landscape: the centred square, a pixel to spare each side.
+    QImage crop;
+    ASSERT_TRUE(ImageLoader::readToFill(path, QSize(301, 301), true, crop));
+    ASSERT_EQ(crop.height(), 301);
+    const int left = (403 - crop.width()) / 2;
+    int worst = 0;
+    for (int y = 0; y < crop.height(); ++y)
+        for (int x = 0; x < crop.width(); ++x) {
+            const QRgb a = crop.pixel(x, y), b = whole.pixel(left + x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 2);
+}

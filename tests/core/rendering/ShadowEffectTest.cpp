@@ -115,3 +115,26 @@ TEST(ShadowRegions, SlideOverSeeThroughGreyHasAContinuousShadow)
 
 } // namespace
 } // namespace fw
+
+namespace fw {
+namespace {
+
+TEST(ShadowBlur, NormalisedBlurKeepsAnEvenAreaAndSpreadsAnEdge)
+{
+    for (double sigma : {1.0, 5.0}) {
+        SCOPED_TRACE(sigma);
+        const int w = 160, h = 60;
+        std::vector<float> coverage(size_t(w * h), 0.0f);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w / 2; ++x)
+                coverage[size_t(y * w + x)] = 0.5f;
+        ShadowEffect::blur(coverage.data(), w, h, sigma);
+        EXPECT_FLOAT_EQ(coverage[size_t(30 * w + 40)], 0.5f); // deep inside stays
+        // Either side of the edge, the two pixels average to half the value.
+        EXPECT_NEAR((coverage[size_t(30 * w + w / 2 - 1)] + coverage[size_t(30 * w + w / 2)]) / 2, 0.25f, 0.01f);
+        EXPECT_FLOAT_EQ(coverage[size_t(30 * w + w - 40)], 0.0f);
+    }
+}
+
+} // namespace
+} // namespace fw

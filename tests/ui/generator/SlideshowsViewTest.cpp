@@ -302,3 +302,124 @@ TEST(LivePreviewFitTest, CanvasFitsTheRatioInsideTheInset)
 }
 
 } // namespace
+
+#include "ui/editing/CaretTextView.h"
+#include "ui/editing/EditingTestSupport.h"
+#include "ui/editing/InPlaceTextEditor.h"
+
+namespace {
+
+TEST_F(SlideshowsViewTest, TypingAndDraggingOnThePreviewCanvasForReal)
+{
+    ASSERT_TRUE(fw::testing::activate(*page));
+    DraggableTextView* block = preview()->mainBlock();
+    block->beginEditing(std::nullopt);
+    ASSERT_TRUE(block->editor());
+    CaretTextView* text = block->editor()->textView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text->hasFocus(); }, 5000));
+    QTest::keyClicks(text, QStringLiteral("!"));
+    ASSERT_EQ(parseSlides(settings().textInput()).size(), 1u);
+    EXPECT_EQ(parseSlides(settings().textInput()).front().main, QStringLiteral("Main Text!"));
+    EXPECT_EQ(strip()->row(0)->thumbnail()->content().text, QStringLiteral("Main Text!"));
+
+    // A click on the canvas background ends editing, one turn later.
+    fw::testing::sendMouse(preview()->canvas(), preview()->canvas(), QEvent::MouseButtonPress, QPointF(4, 4));
+    fw::testing::sendMouse(preview()->canvas(), preview()->canvas(), QEvent::MouseButtonRelease, QPointF(4, 4),
+                           Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !block->isFocused(); }, 5000));
+
+    // Dragging the block moves the template position of every new slide.
+    const QSizeF canvas = block->containerSize();
+    const QPointF centre = block->hitArea().center();
+    fw::testing::drag(block, preview()->canvas(), centre, centre + QPointF(canvas.width() / 4, 0));
+    EXPECT_NEAR(settings().templateTextPos().x(), 0.75, 0.02);
+    EXPECT_NEAR(strip()->row(0)->thumbnail()->content().textPos.x(), 0.75, 0.02);
+}
+
+} // namespace
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+namespace {
+
+// Every control of the page, the AI fields and the library included, can be
+// found by tests and read by screen readers.
+TEST_F(SlideshowsViewTest, EveryControlHasAnObjectNameAndAnAccessibleName)
+{
+    page->panel()->aiToggle()->click();
+    settings().setTextInput(entriesJSON(3));
+    page->panel()->openLibrary();
+    ASSERT_TRUE(page->panel()->library());
+    // The library is a child of the panel, so it is searched too.
+    QList<QWidget*> controls;
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<QAbstractSlider*>(w) || qobject_cast<QPlainTextEdit*>(w))
+            controls << w;
+    int checked = 0;
+    for (QWidget* control : controls) {
+        if (qobject_cast<QScrollBar*>(control) || control->objectName().startsWith(QLatin1String("qt_")))
+            continue; // the scroll areas' own parts
+        if (qobject_cast<QLineEdit*>(control) && qobject_cast<QComboBox*>(control->parentWidget()))
+            continue;
+        ++checked;
+        EXPECT_FALSE(control->objectName().isEmpty()) << control->metaObject()->className();
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+    }
+    EXPECT_GT(checked, 25);
+}
+
+} // namespace
+
+#include "core/generation/TestHttpServer.h"
+#include "support/StdoutCapture.h"
+
+namespace {
+
+class SlideshowsViewAiTest : public SlideshowsViewTest {
+protected:
+    fw::test::TestHttpServer server;
+
+    void startAiRun()
+    {
+        addAsset(QStringLiteral("a.png"));
+        settings().openAIService().setBaseURL(server.baseURL());
+        page->panel()->aiToggle()->click();
+        QTest::keyClicks(page->panel()->apiKeyField(), QStringLiteral("sk-run"));
+        QTest::mouseClick(page->panel()->generateButton(), Qt::LeftButton);
+    }
+};
+
+TEST_F(SlideshowsViewAiTest, AFailedRequestPrintsItsLineAndTheOverlayGoes)
+{
+    server.answer(401, QByteArrayLiteral("{\"error\": \"bad key\"}"), "Unauthorized");
+    fw::test::StdoutCapture capture;
+    startAiRun();
+    ASSERT_TRUE(waitUntil([&] { return preview()->generatingOverlay()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return !settings().isGenerating(); }));
+    const QString printed = capture.take();
+    EXPECT_FALSE(preview()->generatingOverlay()->isVisible());
+    EXPECT_TRUE(printed.contains(QStringLiteral("AI Generation failed: apiError"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("sk-run")));
+    EXPECT_TRUE(context().fetch<Slideshow>().empty());
+    EXPECT_TRUE(page->panel()->generateButton()->isEnabled()); // the page stays usable
+}
+
+TEST_F(SlideshowsViewAiTest, LeavingThePageMidRunLosesNothing)
+{
+    server.hold = true;
+    server.answer(200, QByteArrayLiteral(
+                           "{\"choices\": [{\"message\": {\"content\": \"[{\\\"slides\\\": [{\\\"main\\\": \\\"A\\\"}]}, "
+                           "{\\\"slides\\\": [{\\\"main\\\": \\\"B\\\"}]}]\"}}]}"));
+    startAiRun();
+    ASSERT_TRUE(waitUntil([&] { return !server.requests().empty(); }));
+    page.reset(); // the user went to another screen
+    server.release();
+    ASSERT_TRUE(waitUntil([&] { return context().fetch<Slideshow>().size() == 2; }));
+    EXPECT_EQ(context().fetch<Slideshow>()[1]->slides().front()->text(), QStringLiteral("B"));
+}
+
+} // namespace
