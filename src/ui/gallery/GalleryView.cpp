@@ -123,12 +123,16 @@ GalleryView::GalleryView(ModelContext& context, QWidget* parent) : QAbstractScro
     m_emptyState->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_veil = new ExportingVeil(this);
     m_veil->hide();
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { m_focusInside = isInside(now, viewport()); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget*, QWidget* now) { m_focusInside = isInside(now, viewport()); });
     regroup();
 }
 
-GalleryView::~GalleryView() = default;
+GalleryView::~GalleryView()
+{
+    // Focus moves as the children go; this is no longer a gallery by then.
+    disconnect(m_focusWatch);
+}
 
 std::vector<BatchGroup> GalleryView::groupedSlideshows()
 {

@@ -113,6 +113,7 @@ private:
     bool m_regroupScheduled = false;
     int m_layoutWidth = -1;
     bool m_focusInside = false;
+    QMetaObject::Connection m_focusWatch;
 
     std::shared_ptr<Slideshow> m_selectedSlideshow;
     bool m_isExporting = false;
