@@ -3,7 +3,7 @@
 // with two styled text blocks per slide (outlined classic, glowing neon) that
 // repeat the same five texts in every slideshow, as a batch made without AI
 // does, and prints: the stage costs of one slide, the encoder's speed and size
-// against libdeflate level 1 and Qt's writer, and seconds per slide for a
+// against ISA-L's deflate and Qt's writer, and seconds per slide for a
 // batch export with one drawing thread and with one per core, and for one
 // five-slide slideshow. For a strict one-core figure pin it:
 // taskset -c 0 export_bench 10 1
@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstdio>
@@ -236,13 +238,42 @@ int main(int argc, char** argv)
     std::printf("  encode %.3f s\n", encode);
     std::printf("  decode + render (cached text) + encode = %.3f s\n", decode + renderCached + encode);
     std::printf("encoder on the same %.1f MB of Up-filtered %s rows:\n", mb, channels == 4 ? "RGBA" : "RGB");
-    std::printf("  PngEncoder (ISA-L level 1)  %.3f s whole file (%.0f MB/s), %lld bytes\n", encode, mb / encode,
+    std::printf("  PngEncoder (libdeflate 1)   %.3f s whole file (%.0f MB/s), %lld bytes\n", encode, mb / encode,
                 qlonglong(png.size()));
     std::printf("  libdeflate level 1           %.3f s deflate only (%.0f MB/s), %lld bytes (PngEncoder %.2fx its size)\n",
                 ldTime, mb / ldTime, qlonglong(ldSize), double(png.size()) / double(ldSize));
+    // Does ISA-L give the same bytes for the same rows when several threads compress at once?
+    int isalVariants = 0;
+    {
+        QList<QFuture<QByteArray>> runs;
+        for (int i = 0; i < 48; ++i)
+            runs << QtConcurrent::run([rows, rowsSize] {
+                std::vector<std::uint8_t> levelBuf(ISAL_DEF_LVL1_DEFAULT);
+                QByteArray out(qsizetype(rowsSize + rowsSize / 8 + 65536), '\0');
+                isal_zstream stream;
+                isal_deflate_stateless_init(&stream);
+                stream.next_in = const_cast<std::uint8_t*>(rows);
+                stream.avail_in = std::uint32_t(rowsSize);
+                stream.next_out = reinterpret_cast<std::uint8_t*>(out.data());
+                stream.avail_out = std::uint32_t(out.size());
+                stream.level = 1;
+                stream.level_buf = levelBuf.data();
+                stream.level_buf_size = std::uint32_t(levelBuf.size());
+                stream.gzip_flag = IGZIP_ZLIB;
+                stream.end_of_stream = 1;
+                isal_deflate_stateless(&stream);
+                out.resize(qsizetype(stream.total_out));
+                return out;
+            });
+        QSet<QByteArray> distinct;
+        for (auto& run : runs)
+            distinct.insert(run.result());
+        isalVariants = int(distinct.size());
+    }
     for (int level = 0; level < 2; ++level)
         std::printf("  ISA-L level %d               %.3f s deflate only (%.0f MB/s), %lld bytes\n", level,
                     isalTime[level], mb / isalTime[level], qlonglong(isalSize[level]));
+    std::printf("  ISA-L level 1 on 48 threads at once: %d distinct streams for the same rows\n", isalVariants);
     std::printf("  Qt PNG writer (default)      %.3f s, %lld bytes (%.1fx slower than PngEncoder)\n", qtEncode,
                 qlonglong(qtPng.size()), qtEncode / encode);
 

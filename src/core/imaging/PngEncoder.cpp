@@ -1,7 +1,6 @@
 #include "core/imaging/PngEncoder.h"
 
-#include <isa-l/crc.h>
-#include <isa-l/igzip_lib.h>
+#include <libdeflate.h>
 
 #include <QRgb>
 #include <algorithm>
@@ -17,7 +16,6 @@ namespace {
 
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint8_t kFilterUp = 2;
-constexpr std::size_t kLevelBufferSize = ISAL_DEF_LVL1_DEFAULT;
 
 void putU32(std::uint8_t* p, std::uint32_t v)
 {
@@ -32,7 +30,7 @@ void putU32(std::uint8_t* p, std::uint32_t v)
 std::size_t finishChunk(std::uint8_t* chunk, std::size_t dataLength)
 {
     putU32(chunk, std::uint32_t(dataLength));
-    const std::uint32_t crc = crc32_gzip_refl(0, chunk + 4, std::uint64_t(4 + dataLength));
+    const std::uint32_t crc = libdeflate_crc32(0, chunk + 4, 4 + dataLength);
     putU32(chunk + 8 + dataLength, crc);
     return 12 + dataLength;
 }
@@ -183,20 +181,15 @@ private:
     int m_y = 0;
 };
 
-// Rows are filtered and compressed in bands of about this many bytes.
-constexpr std::size_t kBandBytes = 256 * 1024;
-
-// Room for the deflate stream of n bytes even when nothing compresses:
-// stored blocks cost 5 bytes per 64 KiB, plus the zlib wrapper and slack.
-std::size_t deflateBound(std::size_t n)
-{
-    return n + (n >> 12) + ISAL_DEF_MAX_HDR_SIZE + 4096;
-}
-
 } // namespace
 
 PngEncoder::PngEncoder() = default;
-PngEncoder::~PngEncoder() = default;
+
+PngEncoder::~PngEncoder()
+{
+    if (m_compressor)
+        libdeflate_free_compressor(m_compressor);
+}
 
 bool PngEncoder::prepare(const QImage& image, QImage& source, int& channels)
 {
@@ -255,25 +248,27 @@ bool PngEncoder::encode(const QImage& image, QByteArray& out)
     int channels = 3;
     if (!prepare(image, source, channels))
         return false;
+    if (!m_compressor)
+        m_compressor = libdeflate_alloc_compressor(1);
+    if (!m_compressor)
+        return false;
     RowFilter filter(source, channels, reinterpret_cast<std::uint8_t*>(m_rows.get()));
     const std::size_t filteredSize = filter.rowSize() * std::size_t(source.height());
-    // The deflate stream counts its bytes in 32 bits.
-    const std::size_t bound = deflateBound(filteredSize);
-    if (bound > std::numeric_limits<std::uint32_t>::max())
-        return false;
-    const std::size_t bandRows = std::max<std::size_t>(1, kBandBytes / filter.rowSize());
-    const std::size_t bandSize = bandRows * filter.rowSize();
-    if (bandSize > m_bandCapacity) {
-        m_band.reset(new (std::nothrow) std::uint8_t[bandSize]);
-        m_bandCapacity = m_band ? bandSize : 0;
+    if (filteredSize > m_filteredCapacity) {
+        m_filtered.reset(new (std::nothrow) std::uint8_t[filteredSize]);
+        m_filteredCapacity = m_filtered ? filteredSize : 0;
+        if (!m_filtered)
+            return false;
     }
-    if (!m_levelBuffer)
-        m_levelBuffer.reset(new (std::nothrow) std::uint8_t[kLevelBufferSize]);
-    if (!m_band || !m_levelBuffer)
-        return false;
+    std::uint8_t* row = m_filtered.get();
+    for (int y = 0; y < source.height(); ++y, row += filter.rowSize())
+        filter.next(row);
 
+    const std::size_t bound = libdeflate_zlib_compress_bound(m_compressor, filteredSize);
     constexpr std::size_t header = sizeof(kSignature) + (12 + 13) + 8; // signature, IHDR, IDAT head
     constexpr std::size_t trailer = 4 + 12;                            // IDAT CRC, IEND
+    if (bound > std::size_t(std::numeric_limits<qsizetype>::max()) - header - trailer)
+        return false;
     out.resize(qsizetype(header + bound + trailer));
     auto* base = reinterpret_cast<std::uint8_t*>(out.data());
 
@@ -291,38 +286,13 @@ bool PngEncoder::encode(const QImage& image, QByteArray& out)
     p[20] = 0; // no interlace
     p += finishChunk(p, 13);
 
-    // One IDAT: the rows go to the compressor a band at a time, while they
-    // are still in cache.
     std::memcpy(p + 4, "IDAT", 4);
-    isal_zstream stream;
-    isal_deflate_init(&stream);
-    stream.level = 1;
-    stream.level_buf = m_levelBuffer.get();
-    stream.level_buf_size = kLevelBufferSize;
-    stream.gzip_flag = IGZIP_ZLIB;
-    stream.flush = NO_FLUSH;
-    stream.next_out = p + 8;
-    stream.avail_out = std::uint32_t(bound);
-    const int height = source.height();
-    for (int y = 0; y < height;) {
-        const int rows = std::min<int>(int(bandRows), height - y);
-        std::uint8_t* band = m_band.get();
-        for (int i = 0; i < rows; ++i, band += filter.rowSize())
-            filter.next(band);
-        y += rows;
-        stream.next_in = m_band.get();
-        stream.avail_in = std::uint32_t(std::size_t(rows) * filter.rowSize());
-        stream.end_of_stream = y == height ? 1 : 0;
-        if (isal_deflate(&stream) != COMP_OK || stream.avail_in != 0) {
-            out.resize(0);
-            return false;
-        }
-    }
-    if (stream.internal_state.state != ZSTATE_END) {
+    const std::size_t compressed = libdeflate_zlib_compress(m_compressor, m_filtered.get(), filteredSize, p + 8, bound);
+    if (compressed == 0 || compressed > std::numeric_limits<std::uint32_t>::max()) {
         out.resize(0);
         return false;
     }
-    p += finishChunk(p, stream.total_out);
+    p += finishChunk(p, compressed);
 
     std::memcpy(p + 4, "IEND", 4);
     p += finishChunk(p, 0);

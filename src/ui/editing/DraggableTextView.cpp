@@ -444,8 +444,18 @@ void DraggableTextView::mouseMoveEvent(QMouseEvent* event)
 
 void DraggableTextView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_pressGlobal || event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton) {
         event->ignore();
+        return;
+    }
+    if (!m_pressGlobal) {
+        // The release that ends a double click is the block's too: passed on,
+        // it would reach the canvas as a background click and end the editing
+        // the double click has just opened.
+        if (m_isFocused || hits(event->position()))
+            event->accept();
+        else
+            event->ignore();
         return;
     }
     event->accept();

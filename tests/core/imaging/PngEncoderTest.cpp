@@ -121,3 +121,22 @@ TEST(PngEncoder, WritesValidChunksWithPixelSize)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PngEncoder, TheSameImageGivesTheSameBytesWhateverCameBefore)
+{
+    // Files must not depend on which thread's encoder wrote them, nor on
+    // what it wrote before.
+    const QImage a = noisyImage(700, 500, QImage::Format_ARGB32_Premultiplied, 11);
+    const QImage b = noisyImage(900, 640, QImage::Format_RGB32, 12);
+    fw::PngEncoder fresh;
+    const QByteArray first = fresh.encode(a);
+    fw::PngEncoder used;
+    used.encode(b);
+    used.encode(a.copy(0, 0, 300, 200));
+    EXPECT_TRUE(used.encode(a) == first);
+    EXPECT_TRUE(fw::PngEncoder().encode(a) == first);
+}
+
+} // namespace

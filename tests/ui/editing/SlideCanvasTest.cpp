@@ -229,6 +229,23 @@ TEST_F(SlideCanvas, TypedTextReachesTheRecordOnlyWithTheNextWriteBackOfAnyKind)
     }
 }
 
+TEST_F(SlideCanvas, DoubleClickOnABlockOpensItsEditorAndTheClosingReleaseLeavesItOpen)
+{
+    showPane();
+    SlideCanvasView* c = canvas();
+    DraggableTextView* block = c->mainTextView();
+    // Press, release, press, double click, release: as a real double click arrives.
+    const QPointF at = block->hitArea().center();
+    sendMouse(block, c->surface(), QEvent::MouseButtonPress, at);
+    doubleClick(block, c->surface(), at);
+    settle();
+    EXPECT_TRUE(block->isFocused());
+    ASSERT_NE(block->editor(), nullptr);
+    clickBackground(c);
+    settle();
+    EXPECT_FALSE(block->isFocused());
+}
+
 TEST_F(SlideCanvas, SwitchingSlidesQuicklyWritesEachSlideFromItsOwnCanvas)
 {
     showPane();
