@@ -15,11 +15,13 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QFocusEvent>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <unordered_set>
 
 namespace fw {
@@ -121,10 +123,16 @@ GalleryView::GalleryView(ModelContext& context, QWidget* parent) : QAbstractScro
     m_emptyState->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_veil = new ExportingVeil(this);
     m_veil->hide();
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget*, QWidget* now) { m_focusInside = isInside(now, viewport()); });
     regroup();
 }
 
-GalleryView::~GalleryView() = default;
+GalleryView::~GalleryView()
+{
+    // Focus moves as the children go; this is no longer a gallery by then.
+    disconnect(m_focusWatch);
+}
 
 std::vector<BatchGroup> GalleryView::groupedSlideshows()
 {
@@ -185,6 +193,9 @@ void GalleryView::regroup()
         }
     }
     m_emptyState->setVisible(m_groups.empty());
+    // A slideshow deleted elsewhere takes its open editor with it.
+    if (m_editor && m_selectedSlideshow && m_selectedSlideshow->isDeleted())
+        m_editor->reject();
     relayout();
 }
 
@@ -358,54 +369,85 @@ bool GalleryView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
+        // Tabbing in from outside lands on the first (or, backwards, the
+        // last) stop on screen, not wherever the widget chain happens to be.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!m_focusInside && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+            m_focusInside = true;
+            QWidget* entry = firstOnScreen(reason == Qt::TabFocusReason);
+            if (entry && entry != widget) {
+                QMetaObject::invokeMethod(
+                    entry, [entry, reason] { entry->setFocus(reason); }, Qt::QueuedConnection);
+                return false;
+            }
+        }
         const QRect inViewport(widget->mapTo(viewport(), QPoint(0, 0)), widget->size());
         ensureContentVisible(inViewport.translated(0, verticalScrollBar()->value()));
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }
 
+std::vector<GalleryView::FocusSlot> GalleryView::focusOrder() const
+{
+    std::vector<FocusSlot> order;
+    if (m_layout.sections.size() != m_groups.size())
+        return order;
+    for (std::size_t s = 0; s < m_layout.sections.size(); ++s)
+        for (std::size_t part = 0; part < 2 + m_layout.sections[s].itemCount; ++part)
+            order.push_back({s, part});
+    return order;
+}
+
+QRect GalleryView::slotRect(const FocusSlot& slot) const
+{
+    const GalleryLayout::Section& section = m_layout.sections[slot.section];
+    return slot.part < 2 ? section.header : m_layout.items[section.firstItem + slot.part - 2].rect;
+}
+
+QWidget* GalleryView::slotWidget(const FocusSlot& slot, bool build)
+{
+    const BatchGroup& group = m_groups[slot.section];
+    if (slot.part < 2) {
+        BatchHeader* header = m_headers.value(group.key);
+        if (!header && build)
+            header = makeHeader(group.key);
+        if (!header)
+            return nullptr;
+        return slot.part == 0 ? static_cast<QWidget*>(header->exportButton()) : header->deleteButton();
+    }
+    const auto& slideshow = group.value[slot.part - 2];
+    SlideshowCard* card = m_cards.value(slideshow.get());
+    return card || !build ? card : makeCard(slideshow);
+}
+
 QWidget* GalleryView::focusNeighbour(QWidget* current, bool next)
 {
-    // Slots in keyboard order: (section, 0) export, (section, 1) delete,
-    // (section, 2 + k) the section's k-th card.
-    struct Slot {
-        std::size_t section;
-        std::size_t part;
-    };
-    std::vector<Slot> order;
+    const std::vector<FocusSlot> order = focusOrder();
     int at = -1;
-    for (std::size_t s = 0; s < m_layout.sections.size(); ++s) {
-        const BatchHeader* header = m_headers.value(m_groups[s].key);
-        for (std::size_t part = 0; part < 2 + m_layout.sections[s].itemCount; ++part) {
-            if (header && ((part == 0 && current == header->exportButton()) ||
-                           (part == 1 && current == header->deleteButton())))
-                at = int(order.size());
-            if (part >= 2) {
-                const auto& slideshow = m_groups[s].value[part - 2];
-                if (current == m_cards.value(slideshow.get()))
-                    at = int(order.size());
-            }
-            order.push_back({s, part});
-        }
-    }
-    if (at < 0 || m_layout.sections.size() != m_groups.size())
+    for (std::size_t i = 0; i < order.size() && at < 0; ++i)
+        if (slotWidget(order[i], false) == current)
+            at = int(i);
+    if (at < 0)
         return nullptr;
     const int target = at + (next ? 1 : -1);
     if (target < 0 || target >= int(order.size()))
         return nullptr;
-    const Slot slot = order[std::size_t(target)];
-    const GalleryLayout::Section& section = m_layout.sections[slot.section];
-    ensureContentVisible(slot.part < 2 ? section.header : m_layout.items[section.firstItem + slot.part - 2].rect);
+    const FocusSlot& slot = order[std::size_t(target)];
+    ensureContentVisible(slotRect(slot));
     updateVisible();
-    if (slot.part < 2) {
-        BatchHeader* header = m_headers.value(m_groups[slot.section].key);
-        if (!header)
-            header = makeHeader(m_groups[slot.section].key);
-        return slot.part == 0 ? static_cast<QWidget*>(header->exportButton()) : header->deleteButton();
-    }
-    const auto& slideshow = m_groups[slot.section].value[slot.part - 2];
-    SlideshowCard* card = m_cards.value(slideshow.get());
-    return card ? card : makeCard(slideshow);
+    return slotWidget(slot, true);
+}
+
+QWidget* GalleryView::firstOnScreen(bool fromTop)
+{
+    const QRect visible(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height());
+    std::vector<FocusSlot> order = focusOrder();
+    if (!fromTop)
+        std::reverse(order.begin(), order.end());
+    for (const FocusSlot& slot : order)
+        if (slotRect(slot).intersects(visible))
+            return slotWidget(slot, true);
+    return nullptr;
 }
 
 bool GalleryView::focusNextPrevChild(bool next)

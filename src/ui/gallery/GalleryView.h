@@ -89,10 +89,21 @@ private:
     SlideshowCard* makeCard(const std::shared_ptr<Slideshow>& slideshow);
     BatchHeader* makeHeader(const QString& name);
     const BatchGroup* groupNamed(const QString& name) const;
-    // The widget after (or before) `current` in keyboard order (each
-    // section's two buttons, then its cards), built and scrolled to; null
-    // past either end.
+    // Keyboard order: each section's export and delete buttons (parts 0
+    // and 1), then its cards (part 2 + k).
+    struct FocusSlot {
+        std::size_t section;
+        std::size_t part;
+    };
+    std::vector<FocusSlot> focusOrder() const;
+    QRect slotRect(const FocusSlot& slot) const;
+    // The slot's widget; with `build`, made when it is not there.
+    QWidget* slotWidget(const FocusSlot& slot, bool build);
+    // The widget after (or before) `current` in keyboard order, built and
+    // scrolled to; null past either end.
     QWidget* focusNeighbour(QWidget* current, bool next);
+    // The first (or last) stop whose place is on screen.
+    QWidget* firstOnScreen(bool fromTop);
     void ensureContentVisible(const QRect& contentRect);
 
     ModelContext& m_context;
@@ -101,6 +112,8 @@ private:
     GalleryLayout m_layout;
     bool m_regroupScheduled = false;
     int m_layoutWidth = -1;
+    bool m_focusInside = false;
+    QMetaObject::Connection m_focusWatch;
 
     std::shared_ptr<Slideshow> m_selectedSlideshow;
     bool m_isExporting = false;

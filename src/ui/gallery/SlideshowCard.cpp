@@ -14,6 +14,7 @@
 #include "ui/common/SpringAnimation.h"
 #include "ui/common/Symbols.h"
 #include "ui/editing/SlidePicture.h"
+#include "ui/gallery/BatchGroup.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -240,7 +241,7 @@ void SlideshowCard::refresh()
 
 void SlideshowCard::updateAccessibleName()
 {
-    const QString batch = m_slideshow->batchName().value_or(QStringLiteral("Uncategorized"));
+    const QString batch = m_slideshow->batchName().value_or(BatchGroup::uncategorized());
     setAccessibleName(QStringLiteral("Slideshow, %1, %2").arg(slideCountText(), ratioText()));
     setAccessibleDescription(batch);
     setToolTip(QStringLiteral("%1, %2").arg(slideCountText(), ratioText()));

@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -194,8 +196,11 @@ TEST_F(GalleryTest, FollowsChangesMadeFromAnotherWindow)
     EXPECT_EQ(sectionNames(), (std::vector<QString>{"Live"}));
     EXPECT_NE(gallery().cardFor(show.get()), nullptr);
     EXPECT_NE(second.cardFor(show.get()), nullptr);
+    gallery().openSlideshow(show);
+    ASSERT_NE(gallery().editor(), nullptr);
     second.deleteSlideshow(show);
     settle();
+    EXPECT_EQ(gallery().selectedSlideshow(), nullptr); // its editor closed with it
     EXPECT_TRUE(sectionNames().empty());
     EXPECT_EQ(gallery().cardFor(show.get()), nullptr);
     EXPECT_TRUE(gallery().emptyState()->isVisible());
@@ -264,6 +269,31 @@ TEST_F(GalleryTest, KeyboardOpensCardsGivesTheirMenuAndWalksTheSections)
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), b->deleteButton());
+}
+
+TEST_F(GalleryTest, TabbingInFromOutsideStartsAtTheTopStopOnScreen)
+{
+    add(QStringLiteral("A"), 5);
+    add(QStringLiteral("B"), 10);
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    before->setObjectName(QStringLiteral("before"));
+    auto* view = new GalleryView(context(), &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(view, 1);
+    window.resize(1000, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    settle();
+    // A newer batch: its header is made last but shows first.
+    add(QStringLiteral("C"), 0);
+    settle();
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::focusWidget() == view->headerFor(QStringLiteral("C"))->exportButton(); }, 5000));
 }
 
 TEST_F(GalleryTest, HoverLiftsTheCardWithTheSpring)
