@@ -2,6 +2,7 @@
 
 #include "core/generation/TextTrim.h"
 #include "ui/common/Fonts.h"
+#include "ui/common/SheetButtons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,23 +38,10 @@ SavePresetSheet::SavePresetSheet(QWidget* parent) : QDialog(parent)
     m_name->setFixedWidth(250);
     layout->addWidget(m_name, 0, Qt::AlignHCenter);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cancelSavePresetButton"));
-    m_cancel->setAccessibleName(QStringLiteral("Cancel"));
-    m_cancel->setAutoDefault(false);
-    m_save = new QPushButton(QStringLiteral("Save"), this);
-    m_save->setObjectName(QStringLiteral("confirmSavePresetButton"));
-    m_save->setAccessibleName(QStringLiteral("Save"));
-    m_save->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const SheetButtons buttons = SheetButtons::addTo(this, layout, QStringLiteral("cancelSavePresetButton"),
+                                                     QStringLiteral("confirmSavePresetButton"));
+    m_cancel = buttons.cancel;
+    m_save = buttons.save;
     connect(m_save, &QPushButton::clicked, this, [this] {
         // Return reaches a disabled default button only through click(); guard anyway.
         if (m_save->isEnabled())

@@ -3,6 +3,7 @@
 #include "core/generation/TextTrim.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/Palette.h"
+#include "ui/common/SheetButtons.h"
 #include "ui/generator/PanelRows.h"
 
 #include <QHBoxLayout>
@@ -57,24 +58,10 @@ SaveTemplateSheet::SaveTemplateSheet(Mode mode, QWidget* parent) : QDialog(paren
         connect(m_content, &QPlainTextEdit::textChanged, this, &SaveTemplateSheet::updateSaveEnabled);
     }
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("saveTemplateCancelButton"));
-    m_cancel->setAccessibleName(QStringLiteral("Cancel"));
-    m_cancel->setAutoDefault(false);
-    m_save = new QPushButton(QStringLiteral("Save"), this);
-    m_save->setObjectName(QStringLiteral("saveTemplateSaveButton"));
-    m_save->setAccessibleName(QStringLiteral("Save"));
-    m_save->setDefault(true); // Return
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-
-    // Escape rejects through QDialog itself.
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const SheetButtons buttons = SheetButtons::addTo(this, layout, QStringLiteral("saveTemplateCancelButton"),
+                                                     QStringLiteral("saveTemplateSaveButton"));
+    m_cancel = buttons.cancel;
+    m_save = buttons.save;
     connect(m_save, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_name, &QLineEdit::textChanged, this, &SaveTemplateSheet::updateSaveEnabled);
     updateSaveEnabled();
