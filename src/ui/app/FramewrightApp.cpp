@@ -1,6 +1,7 @@
 #include "ui/app/FramewrightApp.h"
 
 #include "ui/app/ContentView.h"
+#include "core/app/QuitSignals.h"
 #include "core/app/SingleInstance.h"
 #include "core/app/Updater.h"
 #include "core/model/ModelContext.h"
@@ -29,8 +30,12 @@ FramewrightApp::~FramewrightApp()
 int FramewrightApp::run()
 {
     switch (launch(ModelContext::defaultStorePath())) {
-    case Launch::running:
+    case Launch::running: {
+        // A log-out or kill quits like File › Quit, so nothing held is lost.
+        QuitSignals quitSignals;
+        connect(&quitSignals, &QuitSignals::received, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         return QApplication::exec();
+    }
     case Launch::forwarded:
         return 0;
     case Launch::failed:

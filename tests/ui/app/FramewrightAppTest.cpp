@@ -167,12 +167,16 @@ TEST(FramewrightApp, TheProgramItselfRunsOncePerStore)
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
 
+    // SIGTERM (a log-out, a kill) quits like File › Quit.
     first.terminate();
-    first.waitForFinished(5000);
-    if (first.state() != QProcess::NotRunning) {
+    const bool ended = first.waitForFinished(10'000);
+    if (!ended) {
         first.kill();
         first.waitForFinished();
     }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
 }
 
 TEST(FramewrightApp, AStoreHeldByAnInstanceThatDoesNotAnswerIsNotOpened)
