@@ -83,10 +83,11 @@ public:
     }
 };
 
-double median(std::vector<double> v)
+// The value below which the given share of the samples lie.
+double percentile(std::vector<double> v, double share)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v[std::min(v.size() - 1, std::size_t(share * double(v.size())))];
 }
 
 } // namespace
@@ -131,8 +132,10 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents(); // layout and paint
         keystrokes.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::printf("keystroke, 200 entries: median %.2f ms, max %.2f ms (target <= 16 ms); strip rows built %d of %d\n",
-                median(keystrokes), *std::max_element(keystrokes.begin(), keystrokes.end()),
+    std::printf("keystroke, 200 entries: median %.2f ms, p95 %.2f ms, max %.2f ms (target <= 16 ms); "
+                "strip rows built %d of %d\n",
+                percentile(keystrokes, 0.5), percentile(keystrokes, 0.95),
+                *std::max_element(keystrokes.begin(), keystrokes.end()),
                 page.strip()->builtRowCount(), page.strip()->count());
 
     // 2. 50 x 5 from the page, watched from History.
