@@ -4,6 +4,7 @@
 // Run by hand, on one core: taskset -c 0 build/bench/bench_generator_page
 
 #include "core/generation/SlideshowGenerator.h"
+#include "core/imaging/ImageLoader.h"
 #include "core/model/ImageStorage.h"
 #include "core/model/ModelContext.h"
 #include "ui/app/CredentialStore.h"
@@ -83,10 +84,11 @@ public:
     }
 };
 
-double median(std::vector<double> v)
+// The value below which the given share of the samples lie.
+double percentile(std::vector<double> v, double share)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v[std::min(v.size() - 1, std::size_t(share * double(v.size())))];
 }
 
 } // namespace
@@ -131,9 +133,27 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents(); // layout and paint
         keystrokes.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::printf("keystroke, 200 entries: median %.2f ms, max %.2f ms (target <= 16 ms); strip rows built %d of %d\n",
-                median(keystrokes), *std::max_element(keystrokes.begin(), keystrokes.end()),
-                page.strip()->builtRowCount(), page.strip()->count());
+    const auto report = [&](const char* when) {
+        std::printf("keystroke, 200 entries, %s: median %.2f ms, p95 %.2f ms, max %.2f ms (target <= 16 ms); "
+                    "strip rows built %d of %d\n",
+                    when, percentile(keystrokes, 0.5), percentile(keystrokes, 0.95),
+                    *std::max_element(keystrokes.begin(), keystrokes.end()), page.strip()->builtRowCount(),
+                    page.strip()->count());
+    };
+    report("while the pictures decode");
+    // The same once the strip's and the preview's pictures are in: the
+    // keystroke alone, without decodes sharing the core.
+    if (!QTest::qWaitFor([] { return ImageLoader::shared().pendingCount() == 0; }, 30'000))
+        std::printf("pictures still decoding after 30 s\n");
+    keystrokes.clear();
+    for (int i = 0; i < 60; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(editor, i % 2 == 0 ? Qt::Key_X : Qt::Key_Backspace);
+        QCoreApplication::processEvents();
+        keystrokes.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    report("pictures decoded");
 
     // 2. 50 x 5 from the page, watched from History.
     page.generator().setTextInput(entries(5));

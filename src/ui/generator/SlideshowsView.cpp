@@ -166,9 +166,20 @@ void SlideshowsView::onCollectionsChanged()
         m_generator->setSelectedCollection(nullptr);
 }
 
+const std::vector<SlideTextPair>& SlideshowsView::entries() const
+{
+    const QString& text = m_generator->textInput();
+    if (!m_parsed || text != m_parsedText) {
+        m_parsedEntries = parseSlides(text);
+        m_parsedText = text;
+        m_parsed = true;
+    }
+    return m_parsedEntries;
+}
+
 SlideTextPair SlideshowsView::currentPreviewSlide() const
 {
-    const std::vector<SlideTextPair> entries = parseSlides(m_generator->textInput());
+    const std::vector<SlideTextPair>& entries = this->entries();
     if (m_currentPreviewIndex >= 0 && m_currentPreviewIndex < int(entries.size()))
         return entries[std::size_t(m_currentPreviewIndex)];
     return SlideTextPair{QStringLiteral("Main Text"), QStringLiteral("Subtitle Text")};
@@ -176,7 +187,7 @@ SlideTextPair SlideshowsView::currentPreviewSlide() const
 
 void SlideshowsView::regeneratePreviewMapping()
 {
-    const std::size_t count = parseSlides(m_generator->textInput()).size();
+    const std::size_t count = entries().size();
     const std::vector<std::shared_ptr<Asset>> source = m_generator->filteredAssets();
     PreviewAssetMapping next;
     if (!source.empty()) {
@@ -199,7 +210,7 @@ void SlideshowsView::regeneratePreviewMapping()
 
 void SlideshowsView::clampPreviewIndex()
 {
-    const int count = int(parseSlides(m_generator->textInput()).size());
+    const int count = int(entries().size());
     if (m_currentPreviewIndex >= count)
         m_currentPreviewIndex = std::max(0, count - 1);
     regeneratePreviewMapping();
@@ -258,7 +269,7 @@ void SlideshowsView::showPreviousSlide()
 
 void SlideshowsView::showNextSlide()
 {
-    const int count = int(parseSlides(m_generator->textInput()).size());
+    const int count = int(entries().size());
     setCurrentPreviewIndex(std::min(m_currentPreviewIndex + 1, count - 1));
 }
 
@@ -277,7 +288,7 @@ void SlideshowsView::updateOverlay()
 
 void SlideshowsView::refresh()
 {
-    const std::vector<SlideTextPair> entries = parseSlides(m_generator->textInput());
+    const std::vector<SlideTextPair> entries = this->entries(); // a copy: the preview may write the text back
     SlideContent look;
     static_cast<SlideStyle&>(look) = m_generator->templateStyle();
     const AspectRatio ratio = m_generator->selectedAspectRatio();

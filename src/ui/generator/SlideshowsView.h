@@ -67,12 +67,18 @@ private:
     void refresh();
     void updateOverlay();
     void setCurrentPreviewIndex(int index);
+    // The entries of the current text, parsed once per text: a keystroke
+    // reaches several steps that all need them.
+    const std::vector<SlideTextPair>& entries() const;
 
     ModelContext& m_context;
     CredentialStore& m_store;
     SlideshowGenerator* m_generator;
     int m_currentPreviewIndex = 0;
     PreviewAssetMapping m_previewAssetMapping;
+    mutable QString m_parsedText;
+    mutable std::vector<SlideTextPair> m_parsedEntries;
+    mutable bool m_parsed = false;
     bool m_keyTyped = false;   // the field changed before the stored key arrived
     bool m_loadingKey = false; // the stored key is being put in: not saved again
 
