@@ -5,6 +5,8 @@
 #include <QImageReader>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -137,6 +139,38 @@ TEST(PngEncoder, TheSameImageGivesTheSameBytesWhateverCameBefore)
     used.encode(a.copy(0, 0, 300, 200));
     EXPECT_TRUE(used.encode(a) == first);
     EXPECT_TRUE(fw::PngEncoder().encode(a) == first);
+}
+
+TEST(PngEncoder, ManyThreadsWithReusedBuffersWriteTheSameBytes)
+{
+    // The export encodes on every core, each thread reusing its encoder and
+    // output array across slides of different sizes and channel counts.
+    const std::vector<QImage> images = {
+        noisyImage(540, 960, QImage::Format_ARGB32_Premultiplied, 21), // see-through: RGBA
+        noisyImage(1080, 1080, QImage::Format_RGB32, 22),               // opaque: RGB
+        noisyImage(333, 777, QImage::Format_ARGB32, 23),                // odd row length
+    };
+    std::vector<QByteArray> expected;
+    for (const QImage& image : images)
+        expected.push_back(fw::PngEncoder().encode(image));
+    constexpr int threads = 12;
+    constexpr int rounds = 30; // 360 encodes in all
+    std::vector<int> mismatches(threads, 0);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            fw::PngEncoder encoder;
+            QByteArray out;
+            for (int i = 0; i < rounds; ++i) {
+                const std::size_t k = std::size_t(t + i) % images.size();
+                if (!encoder.encode(images[k], out) || out != expected[k])
+                    ++mismatches[std::size_t(t)];
+            }
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    for (int t = 0; t < threads; ++t)
+        EXPECT_EQ(mismatches[std::size_t(t)], 0) << "thread " << t;
 }
 
 } // namespace
