@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -367,6 +368,25 @@ void GalleryView::scrollToSlideshow(const Slideshow* slideshow)
 
 bool GalleryView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* card = qobject_cast<SlideshowCard*>(watched);
+        if (card && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            switch (key->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                if (SlideshowCard* target = arrowTarget(card, key->key()))
+                    target->setFocus(Qt::OtherFocusReason);
+                return true;
+            default:
+                break;
+            }
+        }
+    }
     if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         // Tabbing in from outside lands on the first (or, backwards, the
@@ -448,6 +468,70 @@ QWidget* GalleryView::firstOnScreen(bool fromTop)
         if (slotRect(slot).intersects(visible))
             return slotWidget(slot, true);
     return nullptr;
+}
+
+SlideshowCard* GalleryView::arrowTarget(const SlideshowCard* current, int key)
+{
+    layoutNow();
+    const std::vector<GalleryLayout::Item>& items = m_layout.items;
+    std::size_t at = items.size();
+    for (std::size_t i = 0; i < items.size() && at == items.size(); ++i)
+        if (m_cards.value(m_groups[items[i].group].value[items[i].index].get()) == current)
+            at = i;
+    if (at == items.size())
+        return nullptr;
+
+    // Rows across all sections, as [first, end) into the items.
+    std::vector<std::pair<std::size_t, std::size_t>> rows;
+    std::size_t row = 0;
+    for (const GalleryLayout::Section& section : m_layout.sections)
+        for (std::size_t first = 0; first < section.itemCount; first += std::size_t(m_layout.columns)) {
+            const std::size_t begin = section.firstItem + first;
+            const std::size_t end = section.firstItem + std::min(section.itemCount, first + std::size_t(m_layout.columns));
+            if (at >= begin && at < end)
+                row = rows.size();
+            rows.emplace_back(begin, end);
+        }
+    // Above or below: the card in that row at the nearest column.
+    const auto inRow = [&](std::size_t r) {
+        return std::min(rows[r].first + (at - rows[row].first), rows[r].second - 1);
+    };
+
+    std::size_t target = at;
+    switch (key) {
+    case Qt::Key_Left:
+        if (at == 0)
+            return nullptr;
+        target = at - 1;
+        break;
+    case Qt::Key_Right:
+        target = at + 1;
+        break;
+    case Qt::Key_Up:
+        if (row == 0)
+            return nullptr;
+        target = inRow(row - 1);
+        break;
+    case Qt::Key_Down:
+        if (row + 1 >= rows.size())
+            return nullptr;
+        target = inRow(row + 1);
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = items.size() - 1;
+        break;
+    default:
+        return nullptr;
+    }
+    if (target >= items.size())
+        return nullptr;
+    const GalleryLayout::Item& item = items[target];
+    ensureContentVisible(item.rect);
+    updateVisible();
+    return static_cast<SlideshowCard*>(slotWidget({item.group, 2 + item.index}, true));
 }
 
 bool GalleryView::focusNextPrevChild(bool next)

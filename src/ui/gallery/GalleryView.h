@@ -105,6 +105,9 @@ private:
     // The first (or last) stop whose place is on screen.
     QWidget* firstOnScreen(bool fromTop);
     void ensureContentVisible(const QRect& contentRect);
+    // Arrow keys, Home and End on a card: the card they lead to, built and
+    // scrolled to; null when the key is not one of them or leads nowhere.
+    SlideshowCard* arrowTarget(const SlideshowCard* current, int key);
 
     ModelContext& m_context;
     LiveQuery<Slideshow>* m_slideshows = nullptr;

@@ -354,6 +354,59 @@ TEST_F(GalleryTest, ASlideChangeRedrawsOnlyTheCardsShowingIt)
     EXPECT_EQ(stillCard->drawCount(), stillDraws);
 }
 
+TEST_F(GalleryTest, ArrowKeysMoveBetweenCardsAcrossSections)
+{
+    // A: six cards (rows of four and two); B, older: sixteen, its last rows far below.
+    for (int i = 0; i < 6; ++i)
+        add(QStringLiteral("A"), i);
+    for (int i = 0; i < 16; ++i)
+        add(QStringLiteral("B"), 10 + i);
+    settle();
+    gallery().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&gallery()));
+    ASSERT_EQ(gallery().layoutNow().columns, 4);
+    const std::vector<BatchGroup> groups = gallery().groupedSlideshows();
+    const auto& a = groups[0].value;
+    const auto& b = groups[1].value;
+    ASSERT_EQ(groups[0].key, QStringLiteral("A"));
+    ASSERT_EQ(gallery().cardFor(b.back().get()), nullptr);
+
+    const auto focused = [&]() -> Slideshow* {
+        for (const BatchGroup& group : groups)
+            for (const auto& show : group.value)
+                if (SlideshowCard* built = gallery().cardFor(show.get()); built && built->hasFocus())
+                    return show.get();
+        return nullptr;
+    };
+    card(a[0])->setFocus(Qt::TabFocusReason);
+    const std::vector<std::pair<Qt::Key, Slideshow*>> steps{
+        {Qt::Key_Left, a[0].get()},  // nothing before the first card
+        {Qt::Key_Right, a[1].get()}, {Qt::Key_Right, a[2].get()}, {Qt::Key_Right, a[3].get()},
+        {Qt::Key_Down, a[5].get()},  // the short row's nearest column
+        {Qt::Key_Right, b[0].get()}, // reading order runs on into the next section
+        {Qt::Key_Left, a[5].get()},  {Qt::Key_Down, b[1].get()}, // down across the boundary, same column
+        {Qt::Key_Up, a[5].get()},    {Qt::Key_Up, a[1].get()},   {Qt::Key_Up, a[1].get()},
+        {Qt::Key_End, b.back().get()}, // a card not built until now
+        {Qt::Key_Down, b.back().get()}, {Qt::Key_Right, b.back().get()},
+        {Qt::Key_Up, b[11].get()},   {Qt::Key_Home, a[0].get()},
+    };
+    for (const auto& [key, expected] : steps) {
+        QWidget* from = QApplication::focusWidget();
+        ASSERT_NE(from, nullptr);
+        QTest::keyClick(from, key);
+        ASSERT_EQ(focused(), expected) << "after key " << key;
+        // The focused card is on screen and draws its ring.
+        const QRect onScreen = QApplication::focusWidget()->geometry();
+        EXPECT_TRUE(gallery().viewport()->rect().contains(onScreen)) << "after key " << key;
+    }
+    // Return still opens the focused card.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_NE(gallery().editor(), nullptr);
+    EXPECT_EQ(gallery().editor()->slideshow(), a[0]);
+    gallery().editor()->closeEditor();
+    settle();
+}
+
 TEST_F(GalleryTest, OnlyCardsNearTheScreenAreBuilt)
 {
     for (int i = 0; i < 400; ++i)
