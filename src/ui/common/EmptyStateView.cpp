@@ -56,9 +56,7 @@ EmptyStateView::EmptyStateView(const QString& title, const QString& symbol, cons
     m_description->setTextFormat(Qt::PlainText);
     m_description->setAlignment(Qt::AlignCenter);
     m_description->setWordWrap(true);
-    QPalette secondary = m_description->palette();
-    secondary.setColor(QPalette::WindowText, Palette::secondaryLabel());
-    m_description->setPalette(secondary);
+    Palette::setTextColor(m_description, Palette::secondaryLabel());
     m_description->setVisible(!description.isEmpty());
     layout->addWidget(m_description);
 

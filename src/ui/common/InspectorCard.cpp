@@ -55,9 +55,7 @@ InspectorCard::InspectorCard(const QString& title, QWidget* content, QWidget* pa
     font.setWeight(QFont::Medium);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     m_caption->setFont(font);
-    QPalette captionPalette = m_caption->palette();
-    captionPalette.setColor(QPalette::WindowText, Palette::secondaryLabel());
-    m_caption->setPalette(captionPalette);
+    Palette::setTextColor(m_caption, Palette::secondaryLabel());
     layout->addWidget(m_caption, 0, Qt::AlignLeft);
 
     m_box = new CardBox(this);

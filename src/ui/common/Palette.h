@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+class QWidget;
+
 namespace fw {
 
 // The named interface colours, read from the application palette so they
@@ -24,6 +26,11 @@ QColor emphasisLabel();
 // Dividers designed as white at 10 %: that on a dark palette, the separator
 // colour on a light one.
 QColor divider();
+
+// Fills the widget's background with `color` (its window role).
+void fillBackground(QWidget* widget, const QColor& color);
+// Draws the widget's text (a label's) in `color` (its window-text role).
+void setTextColor(QWidget* widget, const QColor& color);
 
 } // namespace Palette
 } // namespace fw

@@ -185,9 +185,7 @@ void SlideInspectorView::applyAppearance()
         background.setColor(QPalette::Window, Palette::controlBackground());
         widget->setPalette(background);
     }
-    QPalette headerPalette = m_header->palette();
-    headerPalette.setColor(QPalette::WindowText, Palette::emphasisLabel());
-    m_header->setPalette(headerPalette);
+    Palette::setTextColor(m_header, Palette::emphasisLabel());
 }
 
 void SlideInspectorView::setSlide(std::shared_ptr<Slide> slide, std::shared_ptr<Slideshow> slideshow)

@@ -16,10 +16,7 @@ SlideListView::SlideListView(QWidget* parent) : QWidget(parent)
     setAccessibleName(QStringLiteral("Slides"));
     setMinimumWidth(minimumPaneWidth);
     setMaximumWidth(maximumPaneWidth);
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Palette::controlBackground());
-    setPalette(background);
+    Palette::fillBackground(this, Palette::controlBackground());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -32,9 +29,7 @@ SlideListView::SlideListView(QWidget* parent) : QWidget(parent)
     QFont caption = Fonts::caption(m_header->font());
     caption.setWeight(QFont::DemiBold);
     m_header->setFont(caption);
-    QPalette secondary = m_header->palette();
-    secondary.setColor(QPalette::WindowText, Palette::secondaryLabel());
-    m_header->setPalette(secondary);
+    Palette::setTextColor(m_header, Palette::secondaryLabel());
     layout->addWidget(m_header);
 
     m_scroll = new QScrollArea(this);

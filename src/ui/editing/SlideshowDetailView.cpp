@@ -89,10 +89,7 @@ SlideshowDetailView::SlideshowDetailView(ModelContext& context, std::shared_ptr<
     m_panes->addWidget(m_canvasSlot);
     m_inspectorSlot = paneSlot(QStringLiteral("inspectorPane"), &m_inspectorLayout, m_panes);
     m_inspectorSlot->setFixedWidth(inspectorWidth);
-    m_inspectorSlot->setAutoFillBackground(true);
-    QPalette controls = m_inspectorSlot->palette();
-    controls.setColor(QPalette::Window, Palette::controlBackground());
-    m_inspectorSlot->setPalette(controls);
+    Palette::fillBackground(m_inspectorSlot, Palette::controlBackground());
     m_panes->addWidget(m_inspectorSlot);
     m_panes->setStretchFactor(0, 0);
     m_panes->setStretchFactor(1, 1);

@@ -53,9 +53,7 @@ BatchHeader::BatchHeader(const QString& name, QWidget* parent) : QWidget(parent)
 
     m_countLabel = new QLabel(this);
     m_countLabel->setObjectName(QStringLiteral("batchCount"));
-    QPalette secondary = m_countLabel->palette();
-    secondary.setColor(QPalette::WindowText, Palette::secondaryLabel());
-    m_countLabel->setPalette(secondary);
+    Palette::setTextColor(m_countLabel, Palette::secondaryLabel());
     layout->addWidget(m_countLabel);
     layout->addStretch(1);
 

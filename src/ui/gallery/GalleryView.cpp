@@ -48,9 +48,7 @@ public:
         auto* label = new QLabel(QStringLiteral("Exporting..."), this);
         label->setObjectName(QStringLiteral("exportingLabel"));
         label->setFont(Fonts::headline(label->font()));
-        QPalette white = label->palette();
-        white.setColor(QPalette::WindowText, Qt::white);
-        label->setPalette(white);
+        Palette::setTextColor(label, Qt::white);
         layout->addWidget(label, 0, Qt::AlignHCenter);
         layout->addStretch(1);
         m_timer.setInterval(83);

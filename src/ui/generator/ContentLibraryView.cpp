@@ -104,10 +104,7 @@ ContentLibraryView::ContentLibraryView(ModelContext& context, TextGetter textInp
     listPane->setObjectName(QStringLiteral("templateListPane"));
     listPane->setMinimumWidth(200);
     listPane->setMaximumWidth(300);
-    listPane->setAutoFillBackground(true);
-    QPalette listPalette = listPane->palette();
-    listPalette.setColor(QPalette::Window, Palette::controlBackground());
-    listPane->setPalette(listPalette);
+    Palette::fillBackground(listPane, Palette::controlBackground());
     m_listStack = new QStackedLayout(listPane);
     m_listPlaceholder = new EmptyStateView(QStringLiteral("No Templates"), QStringLiteral("doc.text"),
                                            QStringLiteral("Save your JSON content to reuse later"), listPane);
@@ -288,16 +285,14 @@ void ContentLibraryView::showDetail()
     heading->addStretch(1);
     auto* when = new QLabel(relativeDate(m_selected->createdAt(), QDateTime::currentDateTimeUtc()), body);
     when->setObjectName(QStringLiteral("templateDetailDate"));
-    QPalette secondary = when->palette();
-    secondary.setColor(QPalette::WindowText, Palette::secondaryLabel());
-    when->setPalette(secondary);
+    Palette::setTextColor(when, Palette::secondaryLabel());
     heading->addWidget(when);
     layout->addLayout(heading);
     layout->addWidget(PanelRows::separator(body));
 
     auto* contentTitle = new QLabel(QStringLiteral("Content"), body);
     contentTitle->setFont(Fonts::headline(font()));
-    contentTitle->setPalette(secondary);
+    Palette::setTextColor(contentTitle, Palette::secondaryLabel());
     layout->addWidget(contentTitle);
     auto* content = new QLabel(m_selected->content(), body);
     content->setObjectName(QStringLiteral("templateDetailContent"));

@@ -62,10 +62,7 @@ GeneratorView::GeneratorView(SlideshowGenerator& settings, QWidget* parent) : QS
 
     auto* column = new QWidget(this);
     column->setObjectName(QStringLiteral("generatorColumn"));
-    column->setAutoFillBackground(true);
-    QPalette background = column->palette();
-    background.setColor(QPalette::Window, Palette::controlBackground());
-    column->setPalette(background);
+    Palette::fillBackground(column, Palette::controlBackground());
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(16);

@@ -111,9 +111,7 @@ LivePreviewView::LivePreviewView(QWidget* parent) : QWidget(parent)
     QFont titleFont = Fonts::caption(m_title->font());
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
-    QPalette secondary = m_title->palette();
-    secondary.setColor(QPalette::WindowText, Palette::secondaryLabel());
-    m_title->setPalette(secondary);
+    Palette::setTextColor(m_title, Palette::secondaryLabel());
 
     // The pager: previous, "n / m", next.
     m_pager = new QWidget(this);

@@ -28,9 +28,7 @@ QLabel* caption(const QString& text, const QString& objectName, QWidget* parent)
     label->setAccessibleName(text);
     label->setTextFormat(Qt::PlainText);
     label->setFont(Fonts::caption(label->font()));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Palette::secondaryLabel());
-    label->setPalette(palette);
+    Palette::setTextColor(label, Palette::secondaryLabel());
     return label;
 }
 
@@ -71,10 +69,7 @@ QWidget* separator(QWidget* parent)
 {
     auto* line = new QWidget(parent);
     line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Palette::separator());
-    line->setPalette(palette);
+    Palette::fillBackground(line, Palette::separator());
     return line;
 }
 

@@ -160,10 +160,7 @@ SlideStripView::SlideStripView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("slideStripView"));
     setAccessibleName(QStringLiteral("Slides"));
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Palette::controlBackground());
-    setPalette(background);
+    Palette::fillBackground(this, Palette::controlBackground());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -173,9 +170,7 @@ SlideStripView::SlideStripView(QWidget* parent) : QWidget(parent)
     QFont font = Fonts::caption(header->font());
     font.setWeight(QFont::DemiBold);
     header->setFont(font);
-    QPalette secondary = header->palette();
-    secondary.setColor(QPalette::WindowText, Palette::secondaryLabel());
-    header->setPalette(secondary);
+    Palette::setTextColor(header, Palette::secondaryLabel());
     header->setContentsMargins(12, 8, 12, 8);
     layout->addWidget(header);
 
