@@ -231,21 +231,6 @@ QRect centredCrop(QSize stored, QSize fill)
 
 } // namespace
 
-void ImageLoader::scaleToFill(QImageReader& reader, QSize fillSize)
-{
-    const QSize stored = reader.size();
-    if (!fillSize.isValid() || fillSize.isEmpty() || !stored.isValid() || stored.isEmpty())
-        return;
-    // The size shown is measured after orientation; the reader scales before it.
-    const bool turned = reader.autoTransform() && (reader.transformation() & QImageIOHandler::TransformationRotate90);
-    const QSize shown = turned ? stored.transposed() : stored;
-    const double s = std::max(static_cast<double>(fillSize.width()) / shown.width(),
-                              static_cast<double>(fillSize.height()) / shown.height());
-    if (s < 1.0)
-        reader.setScaledSize(QSize(std::max(1, static_cast<int>(std::ceil(stored.width() * s))),
-                                   std::max(1, static_cast<int>(std::ceil(stored.height() * s)))));
-}
-
 qint64 ImageLoader::memoryBudget()
 {
     const int mb = QImageReader::allocationLimit();

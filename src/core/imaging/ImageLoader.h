@@ -3,7 +3,6 @@
 #include <QCache>
 #include <QHash>
 #include <QImage>
-#include <QImageReader>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -68,11 +67,6 @@ public:
     static bool readToFill(const QString& path, QSize fillSize, bool cropToFill, QImage& into);
     // Bytes one decoded image may take: the image reader's allocation limit.
     static qint64 memoryBudget();
-    // Asks `reader` (auto-transform set) for its image scaled down, never up,
-    // so that it still covers `fillSize` pixels once turned upright. A large
-    // photo then decodes at the size it is needed, within the reader's
-    // memory limit. Does nothing for an empty size.
-    static void scaleToFill(QImageReader& reader, QSize fillSize);
 
     void setCacheLimit(qint64 bytes);
     int pendingCount() const { return static_cast<int>(m_jobs.size()); }
