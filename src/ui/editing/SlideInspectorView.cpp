@@ -97,6 +97,9 @@ SlideInspectorView::SlideInspectorView(ModelContext& context, std::shared_ptr<Sl
     setObjectName(QStringLiteral("slideInspector"));
     setAccessibleName(QStringLiteral("Edit Slide"));
     setWidgetResizable(true);
+    // Its controls take the focus and scroll into view; the area itself would
+    // be a tab stop that shows nothing.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -294,6 +297,24 @@ void SlideInspectorView::updateStyleRows()
                     applyStyleToWholeBatch(*m_slideshow->batchId());
             });
             add(batch);
+        }
+    }
+
+    // Rows made now would otherwise join the end of the tab order, after the
+    // presets: keep them right after the style segments, as on screen.
+    QWidget* previous = nullptr;
+    for (QWidget* w : m_stylePicker->findChildren<QWidget*>())
+        if (w->focusPolicy() & Qt::TabFocus)
+            previous = w;
+    for (QWidget* rowWidget : m_styleRows) {
+        QList<QWidget*> stops = rowWidget->findChildren<QWidget*>();
+        stops.prepend(rowWidget);
+        for (QWidget* w : stops) {
+            if (!(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            if (previous)
+                QWidget::setTabOrder(previous, w);
+            previous = w;
         }
     }
 }

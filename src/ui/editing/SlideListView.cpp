@@ -34,6 +34,7 @@ SlideListView::SlideListView(QWidget* parent) : QWidget(parent)
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("slideListScroll"));
+    m_scroll->setFocusPolicy(Qt::NoFocus); // the rows are the stops
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

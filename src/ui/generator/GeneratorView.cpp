@@ -56,6 +56,9 @@ GeneratorView::GeneratorView(SlideshowGenerator& settings, QWidget* parent) : QS
     setObjectName(QStringLiteral("generatorView"));
     setAccessibleName(QStringLiteral("Generator settings"));
     setWidgetResizable(true);
+    // Its controls take the focus (and scroll into view); the area itself
+    // would be a tab stop with nothing to show.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

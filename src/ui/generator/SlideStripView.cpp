@@ -184,6 +184,8 @@ SlideStripView::SlideStripView(QWidget* parent) : QWidget(parent)
     m_column = new QWidget;
     m_column->setObjectName(QStringLiteral("slideStripColumn"));
     m_scroll->setWidget(m_column);
+    // The rows take the focus themselves; a focused scroll area shows nothing.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_scroll, 1);
 
     m_scroll->viewport()->installEventFilter(this);
@@ -263,6 +265,7 @@ void SlideStripView::layoutRows()
         delete it->second;
         it = m_rows.erase(it);
     }
+    bool built = false;
     for (int i = first; i <= last; ++i) {
         StripRow*& row = m_rows[i];
         if (!row) {
@@ -271,6 +274,26 @@ void SlideStripView::layoutRows()
             connect(row, &QAbstractButton::clicked, this, [this, i] { emit rowActivated(i); });
             connect(row, &StripRow::neighbourRequested, this, &SlideStripView::focusRow);
             row->show();
+            built = true;
+        }
+    }
+    // Rows made later would otherwise join the end of the window's tab order,
+    // after the whole settings panel: keep them where the strip stands.
+    if (built) {
+        // Qt orders only focusable widgets: start from the nearest tab stop
+        // in front of the strip.
+        QWidget* previous = previousInFocusChain();
+        while (previous && previous != this && (!(previous->focusPolicy() & Qt::TabFocus) || isAncestorOf(previous)))
+            previous = previous->previousInFocusChain();
+        if (previous == this)
+            previous = nullptr;
+        for (auto& [i, row] : m_rows) {
+            if (!previous) {
+                previous = row;
+                continue;
+            }
+            QWidget::setTabOrder(previous, row);
+            previous = row;
         }
     }
     for (auto& [i, row] : m_rows) {

@@ -206,3 +206,31 @@ TEST_F(SheetTest, ExportWritesTheSlidesInAscendingOrder)
 
 } // namespace
 } // namespace fw
+
+namespace fw {
+namespace {
+
+// Rows the inspector makes for a style come after it in the tab order, as on
+// screen, and no scroll area is a stop that shows no focus.
+TEST_F(SheetTest, TabFollowsTheSheetFromTheToolbarThroughTheListCanvasAndInspector)
+{
+    const auto show = store({{0, QStringLiteral("000000")}, {1, QStringLiteral("000000")}});
+    SlideshowDetailView& sheet = open(show);
+    QApplication::setActiveWindow(&sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    QStringList stops;
+    for (int i = 0; i < 17; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        stops << focused->objectName();
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(stops, (QStringList{"doneButton", "exportButton", "closeButton", "slideListRow", "slideListRow",
+                                  "mainTextBlock", "mainTextField", "subtitleField", "textStylePickerSegment0",
+                                  "textStylePickerSegment1", "textStylePickerSegment2", "textStylePickerSegment3",
+                                  "borderPickerSegment0", "borderPickerSegment1", "applyStyleToAllSlidesButton",
+                                  "presetPicker", "savePresetButton"}));
+}
+
+} // namespace
+} // namespace fw
